@@ -4,7 +4,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kalvero"));
+    QApplication::setApplicationName(QStringLiteral("kalvero"));
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     kalvero::TForm1 form(arguments);

@@ -1,15 +1,11 @@
 #include "cli/commands.h"
 #include "cli/json_writer.h"
-#include "files/atomic_write.h"
+#include "view/chart_objects.h"
+#include "view/picture_export.h"
 #include "view/section_document.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -39,17 +35,6 @@ std::unique_ptr<QGuiApplication> StartGui() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-std::string Extension(const std::string& path) {
-    const size_t dot = path.find_last_of('.');
-    const size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string ext = path.substr(dot);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
-
 void WriteViewJson(const SectionDocument& doc, const RepaintOutcome& outcome, std::string& out) {
     out += ','; // after the "entries" of the section written before
     JsonWriter json(out);
@@ -63,7 +48,7 @@ void WriteViewJson(const SectionDocument& doc, const RepaintOutcome& outcome, st
     json.Key("error");
     outcome.Error ? json.String(*outcome.Error) : json.Null();
     json.Key("entries").BeginArray();
-    for (const carotagedata& e : doc.Model.Boreholes) {
+    for (const carotagedata& e : doc.Model().Boreholes) {
         json.BeginObject();
         json.Key("columnLeft").Number(e.ColumnLeft);
         json.Key("columnRight").Number(e.ColumnRight);
@@ -71,7 +56,7 @@ void WriteViewJson(const SectionDocument& doc, const RepaintOutcome& outcome, st
         json.Key("curveMin").Number(e.CurveMin);
         json.Key("curveMax").Number(e.CurveMax);
         json.Key("series").BeginArray();
-        if (const TLineSeries* series = SectionDocument::SeriesOf(e)) {
+        if (const TLineSeries* series = SeriesOf(e)) {
             for (int i = 0; i < series->Count(); ++i) {
                 const QByteArray label = series->Label(i).toUtf8();
                 json.BeginArray().Number(series->XValue(i)).Number(series->YValue(i));
@@ -81,7 +66,7 @@ void WriteViewJson(const SectionDocument& doc, const RepaintOutcome& outcome, st
         }
         json.EndArray();
         json.Key("picture");
-        const TChartImageTool* tool = SectionDocument::ImageToolOf(e);
+        const TChartImageTool* tool = ImageToolOf(e);
         if (tool && !tool->Picture.isNull())
             json.BeginArray()
                 .Integer(tool->Picture.width())
@@ -93,40 +78,6 @@ void WriteViewJson(const SectionDocument& doc, const RepaintOutcome& outcome, st
     }
     json.EndArray();
     json.EndObject();
-}
-
-// Paints the chart into the bytes of a picture file of the format named by the extension.
-QByteArray PaintToBytes(TChart& chart, const std::string& extension) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    const QSize size = chart.Size();
-    if (extension == ".png") {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        chart.Paint(painter);
-        painter.end();
-        image.save(&buffer, "PNG");
-    } else if (extension == ".svg") {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle("Kalvero section");
-        QPainter painter(&svg);
-        chart.Paint(painter);
-    } else {
-        QPdfWriter pdf(&buffer);
-        pdf.setTitle("Kalvero section");
-        pdf.setResolution(96);
-        pdf.setPageSize(QPageSize(QSizeF(size.width() * 72.0 / 96, size.height() * 72.0 / 96),
-                                  QPageSize::Point));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&pdf);
-        chart.Paint(painter);
-    }
-    return bytes;
 }
 
 // Opens the project (and the section file, when given) as the window does. Returns an exit
@@ -160,7 +111,7 @@ int RunDump(const CliArguments& args) {
     if (auto status = OpenAll(doc, args, args.View.value_or(PixelSize{963, 447})))
         return *status;
     std::string out;
-    WriteSectionJson(doc.Model, out, false);
+    WriteSectionJson(doc.Model(), out, false);
     if (args.View) {
         const RepaintOutcome outcome = doc.Repaint(false);
         WriteViewJson(doc, outcome, out);
@@ -172,8 +123,7 @@ int RunDump(const CliArguments& args) {
 
 int RunRender(const CliArguments& args) {
     const std::string& target = args.Positional[1];
-    const std::string extension = Extension(target);
-    if (extension != ".png" && extension != ".svg" && extension != ".pdf") {
+    if (!PictureFormatOf(target)) {
         std::fprintf(stderr,
                      "kalvero-cli: cannot tell the picture format of \"%s\" (use .png, "
                      ".svg or .pdf)\n\n%s",
@@ -185,8 +135,7 @@ int RunRender(const CliArguments& args) {
     if (auto status = OpenAll(doc, args, args.Size.value_or(PixelSize{1920, 1080})))
         return *status;
     RepaintAfterOpening(doc);
-    const QByteArray bytes = PaintToBytes(doc.Chart1, extension);
-    if (FileStatus error = WriteFileAtomically(target, bytes.toStdString()))
+    if (FileStatus error = ExportPicture(doc.Chart1, target))
         return Report(*error);
     return ExitOk;
 }

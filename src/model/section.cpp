@@ -1,6 +1,7 @@
 #include "model/section.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace kalvero {
@@ -42,11 +43,25 @@ bool Section::RemoveCurrentEntry() {
 }
 
 void Section::SortByPosition() {
+    Reorder(SortOrder());
+}
+
+std::vector<size_t> Section::SortOrder() const {
+    std::vector<size_t> order(Boreholes.size());
+    std::iota(order.begin(), order.end(), size_t{0});
     // A stable sort gives exactly the order of repeated neighbour swaps on a strict comparison.
-    std::stable_sort(Boreholes.begin(), Boreholes.end(),
-                     [](const carotagedata& a, const carotagedata& b) {
-                         return a.HorizontalPosition < b.HorizontalPosition;
-                     });
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+        return Boreholes[a].HorizontalPosition < Boreholes[b].HorizontalPosition;
+    });
+    return order;
+}
+
+void Section::Reorder(const std::vector<size_t>& order) {
+    std::vector<carotagedata> sorted;
+    sorted.reserve(order.size());
+    for (size_t index : order)
+        sorted.push_back(std::move(Boreholes[index]));
+    Boreholes = std::move(sorted);
 }
 
 void Section::PreviousEntry() {

@@ -65,6 +65,10 @@ struct Section {
     // Refused while fewer than two entries remain. Returns whether an entry was removed.
     bool RemoveCurrentEntry();
     void SortByPosition();
+    // The order SortByPosition gives: the entry that goes to place i is entry order[i] now.
+    std::vector<size_t> SortOrder() const;
+    // Puts entry order[i] at place i; order holds every index once.
+    void Reorder(const std::vector<size_t>& order);
     void PreviousEntry();
     void NextEntry();
     void BottomsFromThickness(size_t entry);

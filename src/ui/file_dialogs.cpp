@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kalvero {
 
@@ -77,6 +78,27 @@ void QtFileDialogs::RunModal(QDialog& dialog) {
 
 void QtFileDialogs::ShowPopup(QMenu& menu, QPoint globalPosition) {
     menu.popup(globalPosition);
+}
+
+SaveAnswer QtFileDialogs::AskSaveChanges(const QString& question) {
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        parent_, Caption, question, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+        QMessageBox::Save);
+    if (answer == QMessageBox::Save)
+        return SaveAnswer::Save;
+    return answer == QMessageBox::Discard ? SaveAnswer::Discard : SaveAnswer::Cancel;
+}
+
+RecoverAnswer QtFileDialogs::AskRecover(const QString& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Recover unsaved work"), question,
+                    QMessageBox::NoButton, parent_);
+    QPushButton* recover = box.addButton(QStringLiteral("Recover"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QMessageBox::Discard);
+    box.setDefaultButton(recover);
+    box.exec();
+    if (box.clickedButton() == recover)
+        return RecoverAnswer::Recover;
+    return box.clickedButton() == discard ? RecoverAnswer::Discard : RecoverAnswer::Keep;
 }
 
 } // namespace kalvero

@@ -22,6 +22,10 @@ struct FileChoice {
     int FilterIndex = 1; // 1 for the first filter, as the commands number them
 };
 
+enum class SaveAnswer { Save, Discard, Cancel };
+// Keep: the question was closed without an answer, and the recovery stays for the next start.
+enum class RecoverAnswer { Recover, Discard, Keep };
+
 // The window's modal dialogs, behind one interface so that tests can answer them. Filters are
 // given in the dialog's own form, e.g. "Carotage file (*.crt)". Every "Get" returns nothing when
 // the user cancels.
@@ -43,6 +47,10 @@ public:
     virtual void RunModal(QDialog& dialog) = 0;
     // Pops the menu up at a screen position; its actions run what the user picks.
     virtual void ShowPopup(QMenu& menu, QPoint globalPosition) = 0;
+    // "Save changes to ...?" with Save, Discard and Cancel.
+    virtual SaveAnswer AskSaveChanges(const QString& question) = 0;
+    // "Recover unsaved work" with Recover and Discard.
+    virtual RecoverAnswer AskRecover(const QString& question) = 0;
 };
 
 // The desktop's dialogs, parented to the given window.
@@ -60,6 +68,8 @@ public:
     Fill EditFill(const Fill& fill) override;
     void RunModal(QDialog& dialog) override;
     void ShowPopup(QMenu& menu, QPoint globalPosition) override;
+    SaveAnswer AskSaveChanges(const QString& question) override;
+    RecoverAnswer AskRecover(const QString& question) override;
 
 private:
     QWidget* parent_;

@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "ui/autosave.h"
 #include "ui/carotage_settings_dialog.h"
 #include "ui/chart_widget.h"
 #include "ui/color_button.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 
 // Resources of a static library have to be registered by name, from outside any namespace.
 static void InitialiseIcons() {
@@ -65,7 +67,6 @@ TForm1::TForm1(QStringList arguments, std::unique_ptr<FileDialogs> dialogs, QWid
     InitialiseIcons();
     if (!dialogs_)
         dialogs_ = std::make_unique<QtFileDialogs>(this);
-    setWindowTitle(QStringLiteral("Kalvero"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/kalvero.svg")));
     CreateActions();
     CreateMenus();
@@ -76,6 +77,13 @@ TForm1::TForm1(QStringList arguments, std::unique_ptr<FileDialogs> dialogs, QWid
     PlaceOnScreen();
     // Keys typed before the user picks a box go to the table, not into a position box.
     AdvStringGrid1->setFocus();
+    connect(&Doc, &SectionDocument::Changed, this, &TForm1::DocumentChanged);
+    connect(&Doc.UndoStack(), &QUndoStack::cleanChanged, this, &TForm1::UpdateTitle);
+    Autosave1 = new Autosave(Doc, this);
+    Autosave1->OriginalProject = [this] { return SaveFileName; };
+    connect(Autosave1, &Autosave::Failed, this,
+            [this](const QString& text) { statusBar()->showMessage(text); });
+    UpdateTitle();
     FormCreate();
 }
 
@@ -88,7 +96,7 @@ EntryKind TForm1::NewEntryKind() const {
 void TForm1::FormCreate() {
     RegisterFileType(QStringLiteral("crt"), QStringLiteral("Quarn borehole data"),
                      QCoreApplication::applicationFilePath());
-    Doc.Palette = StartPalette();
+    Doc.ResetPalette();
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(StartTimerMs);
@@ -126,21 +134,47 @@ void TForm1::CreateActions() {
     Refreshimage1 = new QAction(tr("Refresh image"), this);
     Exit1 = new QAction(tr("Exit"), this);
     Exit1->setShortcut(QKeySequence::Quit);
+    Undo1 = NewAction(this, tr("Undo"), tr("Undo"), ToolIcon("edit-undo", "undo"));
+    Undo1->setShortcut(QKeySequence::Undo);
+    Redo1 = NewAction(this, tr("Redo"), tr("Redo"), ToolIcon("edit-redo", "redo"));
+    Redo1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
-    connect(SpeedButton8, &QAction::triggered, this, &TForm1::SpeedButton8Click);
-    connect(SpeedButton9, &QAction::triggered, this, &TForm1::SpeedButton9Click);
-    connect(SpeedButton12, &QAction::triggered, this, &TForm1::SpeedButton12Click);
-    connect(SpeedButton1, &QAction::triggered, this, &TForm1::SpeedButton1Click);
-    connect(SpeedButton7, &QAction::triggered, this, &TForm1::SpeedButton7Click);
-    connect(SpeedButton2, &QAction::triggered, this, &TForm1::SpeedButton2Click);
-    connect(SpeedButton3, &QAction::triggered, this, &TForm1::SpeedButton3Click);
-    connect(SpeedButton4, &QAction::triggered, this, &TForm1::SpeedButton4Click);
-    connect(SpeedButton5, &QAction::triggered, this, &TForm1::SpeedButton5Click);
-    connect(SpeedButton6, &QAction::triggered, this, [this] { SpeedButton6Click(true); });
-    connect(SpeedButton11, &QAction::triggered, this, &TForm1::SpeedButton11Click);
-    connect(Refreshimage1, &QAction::triggered, this, [this] { SpeedButton6Click(false); });
-    // Closing ends the program at once; the section is not saved and nobody is asked.
-    connect(Exit1, &QAction::triggered, this, &QWidget::close);
+    OnTrigger(SpeedButton8, [this] { SpeedButton8Click(); });
+    OnTrigger(SpeedButton9, [this] { SpeedButton9Click(); });
+    OnTrigger(SpeedButton12, [this] { SpeedButton12Click(); });
+    OnTrigger(SpeedButton1, [this] { SpeedButton1Click(); });
+    OnTrigger(SpeedButton7, [this] { SpeedButton7Click(); });
+    OnTrigger(SpeedButton2, [this] { SpeedButton2Click(); });
+    OnTrigger(SpeedButton3, [this] { SpeedButton3Click(); });
+    OnTrigger(SpeedButton4, [this] { SpeedButton4Click(); });
+    OnTrigger(SpeedButton5, [this] { SpeedButton5Click(); });
+    OnTrigger(SpeedButton6, [this] { SpeedButton6Click(true); });
+    OnTrigger(SpeedButton11, [this] { SpeedButton11Click(); });
+    OnTrigger(Refreshimage1, [this] { SpeedButton6Click(false); });
+    // Closing asks about unsaved changes first (closeEvent).
+    OnTrigger(Exit1, [this] { close(); });
+    QUndoStack& stack = Doc.UndoStack();
+    OnTrigger(Undo1, [&stack] { stack.undo(); });
+    OnTrigger(Redo1, [&stack] { stack.redo(); });
+    // The items name the step they take back or do again.
+    const auto updateUndo = [this, &stack] {
+        Undo1->setEnabled(stack.canUndo());
+        Undo1->setText(stack.canUndo() ? tr("Undo %1").arg(stack.undoText()) : tr("Undo"));
+        Redo1->setEnabled(stack.canRedo());
+        Redo1->setText(stack.canRedo() ? tr("Redo %1").arg(stack.redoText()) : tr("Redo"));
+    };
+    connect(&stack, &QUndoStack::indexChanged, this, updateUndo);
+    connect(&stack, &QUndoStack::cleanChanged, this, updateUndo);
+    updateUndo();
+}
+
+void TForm1::OnTrigger(QAction* action, std::function<void()> handler) {
+    connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
+        // A toolbar button takes no focus, so an open cell editor would otherwise lose its text.
+        AdvStringGrid1->CommitEditor();
+        handler();
+    });
 }
 
 void TForm1::CreateMenus() {
@@ -149,6 +183,9 @@ void TForm1::CreateMenus() {
     file->addAction(SpeedButton9);
     file->addSeparator();
     file->addAction(Exit1);
+    QMenu* edit = menuBar()->addMenu(tr("Edit"));
+    edit->addAction(Undo1);
+    edit->addAction(Redo1);
     QMenu* options = menuBar()->addMenu(tr("Options"));
     options->addAction(SpeedButton1);
     options->addAction(SpeedButton7);
@@ -171,6 +208,8 @@ void TForm1::CreateToolBar() {
     ToolBar1->setIconSize(QSize(22, 22)); // as ColorButton draws its swatch
     ToolBar1->addAction(SpeedButton8);
     ToolBar1->addAction(SpeedButton9);
+    ToolBar1->addAction(Undo1);
+    ToolBar1->addAction(Redo1);
     ToolBar1->addWidget(Spacer(25));
     ToolBar1->addAction(SpeedButton12);
     ToolBar1->addAction(SpeedButton1);
@@ -218,6 +257,9 @@ QWidget* TForm1::CreatePositionBoxes() {
     // Only what the user types is read back; a refill writes the boxes without being read.
     connect(Edit1, &QLineEdit::textEdited, this, &TForm1::Edit1Change);
     connect(Edit2, &QLineEdit::textEdited, this, &TForm1::Edit2Change);
+    // One typing in a box is one undo step; leaving the box or Enter ends it.
+    for (QLineEdit* box : {Edit1, Edit2})
+        connect(box, &QLineEdit::editingFinished, &Doc, &SectionDocument::EndTyping);
     return panel;
 }
 

@@ -8,9 +8,11 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
+class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -21,6 +23,7 @@ class QToolButton;
 
 namespace kalvero {
 
+class Autosave;
 class ChartWidget;
 class PaletteStrip;
 class TForm2;
@@ -28,8 +31,8 @@ class ColorButton;
 class LayerTable;
 
 // The main window. The section and everything drawn of it live in the document; the window
-// turns the user's actions into document calls, in a fixed order: change the model, refill the
-// layer table, repaint.
+// turns the user's actions into document calls and brings the table and the chart up to date
+// when the document says it changed.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -56,6 +59,8 @@ public:
     QAction* SpeedButton11 = nullptr; // sort
     QAction* Refreshimage1 = nullptr; // repaint with a fitted view
     QAction* Exit1 = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
     QLineEdit* Edit1 = nullptr; // horizontal position
     QLineEdit* Edit2 = nullptr; // position from surface
     // The palette strip goes into ToolBar1 just before this button's action.
@@ -82,12 +87,15 @@ public:
     QLabel* StatusPanel1 = nullptr; // pointer position over the chart
     QLabel* StatusNote = nullptr;   // what the last repaint left out; how to undo a zoom
     QTimer* Timer1 = nullptr;
-    // The name the save dialog offers next.
+    // The name the save dialog offers next: the project last opened or saved.
     QString SaveFileName;
+    Autosave* Autosave1 = nullptr;
 
     EntryKind NewEntryKind() const;
 
     void RefillLayerTable();
+    // Brings the window up to date after a change of the document (flags of Refresh).
+    void DocumentChanged(unsigned refresh);
     void OpenProject(const QString& path);
     // Lays the picture a section file names under the section.
     void OpenSection(const QString& path);
@@ -100,7 +108,8 @@ public:
     void SpeedButton6Click(bool fromRepaintButton);
     void SpeedButton7Click();
     void SpeedButton8Click();
-    void SpeedButton9Click();
+    // Saves through the save dialog; true when the project was written.
+    bool SpeedButton9Click();
     void SpeedButton11Click();
     void SpeedButton12Click();
     void Edit1Change(const QString& text);
@@ -110,6 +119,11 @@ public:
     void Chart1MouseMove(QPoint pixel);
     void abcToolbarButton1Click();
     void Timer1Timer();
+    // Asks before unsaved changes would be lost; false when the user cancels or the save fails.
+    bool MaybeSave();
+    // Offers the recoveries that programs which did not end cleanly left; true when one was
+    // opened.
+    bool OfferRecovery();
 
     // Fills, palette and carotage settings.
     void StringGrid1MouseDown(int cell, Qt::MouseButton button);
@@ -127,6 +141,9 @@ public:
     static QStringList OpenDialog2Filters();
     static QStringList SaveDialog1Filters();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void FormCreate();
     void CreateActions();
@@ -136,6 +153,9 @@ private:
     void CreateCentre();
     void CreateStatusBar();
     void PlaceOnScreen();
+    // Runs the handler on the action's trigger, after committing a cell editor left open.
+    void OnTrigger(QAction* action, std::function<void()> handler);
+    void UpdateTitle();
     void ShowRepaintOutcome(const RepaintOutcome& outcome, bool fromRepaintButton);
     void UpdateStatusNote();
     void ShowFileError(const FileStatus& status);

@@ -1,10 +1,11 @@
 #include "ui/form1.h"
 
+#include "model/layer_edits.h"
 #include "model/numbers.h"
+#include "ui/busy_cursor.h"
 #include "ui/chart_widget.h"
 #include "ui/color_button.h"
 #include "ui/file_dialogs.h"
-#include "ui/layer_edits.h"
 #include "ui/layer_table.h"
 #include "ui/palette_strip.h"
 #include "ui/window_paths.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kalvero {
 
 namespace {
@@ -23,15 +26,6 @@ namespace {
 // selected filter decides what is done with the file, whatever its extension.
 constexpr int SectionFilter = 2; // open dialog
 constexpr int BitmapsFilter = 2; // save dialog
-
-// The wait cursor while a file command reads, draws or writes a big section.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 QString TextOf(double value) {
     return QString::fromStdString(NumberToText(0, 1, value));
@@ -48,25 +42,40 @@ QStringList TForm1::SaveDialog1Filters() {
 }
 
 void TForm1::RefillLayerTable() {
-    if (!Doc.Model.HasCurrent())
+    if (!Doc.Model().HasCurrent())
         return;
-    const carotagedata& entry = Doc.Model.Current();
+    const carotagedata& entry = Doc.Model().Current();
     AdvStringGrid1->ShowEntry(entry);
+    // An undo step puts back the row that was current when it was done.
+    const int row = std::min(Doc.CurrentRow(), AdvStringGrid1->GridRowCount() - 1);
+    if (row >= 1 && row != AdvStringGrid1->CurrentGridRow())
+        AdvStringGrid1->SetCurrentCell(std::max(1, AdvStringGrid1->currentIndex().column()), row);
     StringGrid1->update(); // shows the palette once the section has an entry
     Edit1->setText(TextOf(entry.HorizontalPosition));
     Edit2->setText(TextOf(entry.PositionFromSurface));
+}
+
+void TForm1::DocumentChanged(unsigned refresh) {
+    if (refresh & RefreshTable)
+        RefillLayerTable();
+    else if (refresh & RefreshFillCells)
+        AdvStringGrid1->viewport()->update();
+    if (refresh & RefreshPalette)
+        StringGrid1->update();
+    if (refresh & RefreshChart)
+        SpeedButton6Click(false);
 }
 
 void TForm1::OpenProject(const QString& path) {
     FileStatus status;
     {
         BusyCursor busy;
+        // The document says what changed, also after a failure part-way.
         status = Doc.ReadProjectFile(LocalPath(path));
-        // Also after a failure part-way: the section may have changed, and the table must not
-        // go on showing an entry that is gone.
-        RefillLayerTable();
-        SpeedButton6Click(false);
     }
+    if (!Doc.ProjectPath().empty())
+        SaveFileName = QString::fromLocal8Bit(Doc.ProjectPath().c_str());
+    UpdateTitle();
     ShowFileError(status);
 }
 
@@ -84,40 +93,26 @@ void TForm1::OpenSection(const QString& path) {
 
 void TForm1::SpeedButton1Click() {
     Doc.AppendEntry(NewEntryKind());
-    RefillLayerTable();
-    SpeedButton6Click(false);
 }
 
 void TForm1::SpeedButton7Click() {
-    if (!Doc.Model.RemoveCurrentEntry())
-        return;
-    RefillLayerTable();
-    SpeedButton6Click(false);
+    Doc.RemoveCurrentEntry();
 }
 
 void TForm1::SpeedButton2Click() {
-    Doc.Model.InsertLayer(AdvStringGrid1->CurrentGridRow() - 1);
-    RefillLayerTable();
-    SpeedButton6Click(false);
+    Doc.InsertLayer(AdvStringGrid1->CurrentGridRow() - 1);
 }
 
 void TForm1::SpeedButton3Click() {
-    if (!Doc.Model.DeleteLayer(AdvStringGrid1->CurrentGridRow() - 1))
-        return;
-    RefillLayerTable();
-    SpeedButton6Click(false);
+    Doc.DeleteLayer(AdvStringGrid1->CurrentGridRow() - 1);
 }
 
 void TForm1::SpeedButton4Click() {
-    Doc.Model.PreviousEntry();
-    RefillLayerTable();
-    SpeedButton6Click(false);
+    Doc.PreviousEntry();
 }
 
 void TForm1::SpeedButton5Click() {
-    Doc.Model.NextEntry();
-    RefillLayerTable();
-    SpeedButton6Click(false);
+    Doc.NextEntry();
 }
 
 void TForm1::SpeedButton6Click(bool fromRepaintButton) {
@@ -126,13 +121,9 @@ void TForm1::SpeedButton6Click(bool fromRepaintButton) {
 }
 
 void TForm1::SpeedButton11Click() {
-    if (Doc.Model.Empty())
-        return;
-    Doc.Model.SortByPosition();
-    // The index stays while the entries move, so the table is refilled to show the entry that
-    // the next edit will change.
-    RefillLayerTable();
-    SpeedButton6Click(false);
+    // The index stays while the entries move, so the table shows the entry that the next edit
+    // will change.
+    Doc.SortByPosition();
 }
 
 void TForm1::SpeedButton12Click() {
@@ -146,16 +137,17 @@ void TForm1::SpeedButton8Click() {
         return;
     if (choice->FilterIndex == SectionFilter)
         OpenSection(choice->Path);
-    else
+    else if (MaybeSave())
         OpenProject(choice->Path);
 }
 
-void TForm1::SpeedButton9Click() {
+bool TForm1::SpeedButton9Click() {
     const std::optional<FileChoice> choice =
         dialogs_->GetSaveFile(SaveDialog1Filters(), SaveFileName);
     if (!choice)
-        return;
+        return false;
     FileStatus status;
+    bool saved = false;
     if (choice->FilterIndex == BitmapsFilter) {
         // One picture per borehole column, into the folder of the chosen name.
         BusyCursor busy;
@@ -164,8 +156,11 @@ void TForm1::SpeedButton9Click() {
         SaveFileName = WithProjectExtension(choice->Path);
         BusyCursor busy;
         status = Doc.WriteProjectFile(LocalPath(SaveFileName));
+        saved = !status;
     }
+    UpdateTitle();
     ShowFileError(status);
+    return saved;
 }
 
 void TForm1::Edit1Change(const QString& text) {
@@ -177,23 +172,16 @@ void TForm1::Edit2Change(const QString& text) {
 }
 
 void TForm1::PositionChange(QLineEdit* box, double carotagedata::*field, const QString& text) {
-    if (!Doc.Model.HasCurrent() || !box->hasFocus())
-        return;
-    const double value = TextToNumber(text.toStdString(), true, 0, 0);
-    if (value != MissingValue)
-        Doc.Model.Current().*field = value;
-    SpeedButton6Click(false);
+    if (box->hasFocus())
+        Doc.TypePosition(field, text.toStdString());
 }
 
 bool TForm1::AdvStringGrid1CanEditCell(int col, int row) const {
-    return CanEditLayerCell(Doc.Model, col, row);
+    return CanEditLayerCell(Doc.Model(), col, row);
 }
 
 bool TForm1::AdvStringGrid1CellValidate(int col, int row, const QString& text) {
-    const CellEdit edit = ApplyCellEdit(Doc.Model, col, row, text.toStdString());
-    if (edit == CellEdit::Stored)
-        RefillLayerTable();
-    return edit != CellEdit::Refused;
+    return Doc.EditCell(col, row, text.toStdString()) != CellEdit::Refused;
 }
 
 void TForm1::Chart1MouseMove(QPoint pixel) {
@@ -210,17 +198,10 @@ void TForm1::abcToolbarButton1Click() {
     Chart1View->update();
 }
 
-void TForm1::Timer1Timer() {
-    Timer1->stop();
-    const QString project = ProjectFromArguments(arguments_);
-    if (!project.isEmpty())
-        OpenProject(project);
-}
-
 void TForm1::ShowRepaintOutcome(const RepaintOutcome& outcome, bool fromRepaintButton) {
     leftOutPoints_ = outcome.LeftOutPoints;
     // Only the Repaint button keeps a zoomed view, and not for a section of one entry.
-    if (outcome.Ran && (!fromRepaintButton || Doc.Model.Boreholes.size() == 1))
+    if (outcome.Ran && (!fromRepaintButton || Doc.Model().Boreholes.size() == 1))
         viewMoved_ = false;
     UpdateStatusNote();
     if (outcome.Error)

@@ -226,6 +226,16 @@ bool LayerTable::ValidateEdit(int col, int row, const QString& text) {
     return !CellValidate || CellValidate(col, row, text);
 }
 
+void LayerTable::CommitEditor() {
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 bool LayerTable::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (CanEditCell && !CanEditCell(index.column(), index.row() + 1))
         return false;

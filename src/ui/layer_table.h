@@ -78,6 +78,9 @@ public:
 
     using QTableView::edit;
 
+    // Closes an open cell editor as Enter would, handing its text over first.
+    void CommitEditor();
+
     // Called by the cell editor when it closes on a text other than the cell's.
     bool ValidateEdit(int col, int row, const QString& text);
 

@@ -4,8 +4,8 @@
 #include "chart/image_tool.h"
 #include "chart/series.h"
 #include "model/view_extents.h"
+#include "view/chart_objects.h"
 #include "view/fills.h"
-#include "view/section_document.h"
 
 #include <QPainter>
 
@@ -91,7 +91,7 @@ std::map<int32_t, GroupRange> GroupRanges(const Section& section, const TChart& 
 void DrawCurve(const Section& section, size_t index, TChart& chart, const arofdoubleM& values,
                const std::map<int32_t, GroupRange>& groups) {
     const carotagedata& e = section.Boreholes[index];
-    TLineSeries* series = SectionDocument::SeriesOf(e);
+    TLineSeries* series = SeriesOf(e);
     if (!series)
         return;
     double lo = e.CurveMin, hi = e.CurveMax;
@@ -132,8 +132,8 @@ void PaintLayer(QPainter& painter, int width, int rowA, int rowB) {
 // paint (no layers, or a box without area).
 std::optional<QRect> PlaceColumn(const Section& section, size_t index, TChart& chart) {
     const carotagedata& e = section.Boreholes[index];
-    TLineSeries* series = SectionDocument::SeriesOf(e);
-    TChartImageTool* tool = SectionDocument::ImageToolOf(e);
+    TLineSeries* series = SeriesOf(e);
+    TChartImageTool* tool = ImageToolOf(e);
     if (!series || !tool)
         return std::nullopt;
     if (series->ParentChart() != &chart)
@@ -187,7 +187,7 @@ std::optional<std::string> PaintColumn(const Section& section, size_t index, con
         upper = lower;
     }
     painter.end();
-    SectionDocument::ImageToolOf(e)->Picture = std::move(picture);
+    ImageToolOf(e)->Picture = std::move(picture);
     return std::nullopt;
 }
 

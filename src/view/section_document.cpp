@@ -4,8 +4,10 @@
 #include "files/project_file.h"
 #include "files/section_file.h"
 #include "model/view_extents.h"
+#include "view/chart_objects.h"
 #include "view/fills.h"
 #include "view/renderer.h"
+#include "view/section_commands.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -13,81 +15,97 @@
 
 namespace kalvero {
 
-SectionDocument::SectionDocument() {
+SectionDocument::SectionDocument() : Undo_(std::make_unique<QUndoStack>()) {
     Series1.SetParentChart(&Chart1);
     Series1.ShowInLegend = false;
 }
 
-SectionDocument::~SectionDocument() = default;
-
-TLineSeries* SectionDocument::SeriesOf(const carotagedata& entry) {
-    return static_cast<TLineSeries*>(entry.Series.get());
+SectionDocument::~SectionDocument() {
+    // Undo steps hold removed entries, whose chart objects must go before the chart.
+    Undo_->clear();
 }
 
-TChartImageTool* SectionDocument::ImageToolOf(const carotagedata& entry) {
-    return static_cast<TChartImageTool*>(entry.ImageTool.get());
+void SectionDocument::Push(SectionCommand* command) {
+    Undo_->push(command);
 }
 
-void SectionDocument::CreateChartObjects(int index) {
-    carotagedata& e = Model.Boreholes.at(index);
-    if (!e.Series)
-        e.Series = std::make_shared<TLineSeries>();
-    TLineSeries* series = SeriesOf(e);
-    series->XValuesOrder = loNone;
-    series->YValuesOrder = loAscending;
-    series->ShowInLegend = false;
-    if (e.IsCarotage()) {
-        series->PointerVisible = false;
-        series->MarksVisible = true;
-        series->SeriesColor = ColorFromValue(e.CurveColor);
-        return;
-    }
-    series->PointerVisible = true;
-    series->PointerStyle = psNothing;
-    series->MarksVisible = false;
-    series->Active = false;
-    auto tool = std::make_shared<TChartImageTool>();
-    tool->Series = series;
-    tool->Transparent = true;
-    tool->TransparentColor = Qt::white;
-    tool->VerticalFlip = true;
-    e.ImageTool = std::move(tool);
+void SectionDocument::MarkRecovered() {
+    ProjectPath_.clear();
+    Undo_->resetClean();
 }
 
-void SectionDocument::AppendEntry(EntryKind kind) {
-    Model.AppendEntry(kind);
-    CreateChartObjects(Model.CurrentBorehole);
+void SectionDocument::ResetSection(Section section) {
+    Undo_->clear();
+    Model_ = std::move(section);
+    for (carotagedata& e : Model_.Boreholes)
+        if (!e.Series)
+            CreateChartObjects(e);
+    CurrentRow_ = 1;
+    Undo_->setClean();
+    emit Changed(RefreshAll);
 }
 
 FileStatus SectionDocument::ReadProjectFile(const std::string& path) {
-    FileStatus status = ReadProject(Model, path);
-    for (size_t i = 0; i < Model.Boreholes.size(); ++i)
-        if (!Model.Boreholes[i].Series)
-            CreateChartObjects(static_cast<int>(i));
+    Section read;
+    FileStatus status = ReadProject(read, path);
+    // Nothing read (always with an error): the section stays, and with it its undo steps.
+    if (read.Empty())
+        return status;
+    ProjectPath_ = path;
+    ResetSection(std::move(read));
     return status;
 }
 
-FileStatus SectionDocument::WriteProjectFile(const std::string& path) const {
-    return WriteProject(Model, path);
+FileStatus SectionDocument::WriteProjectFile(const std::string& path) {
+    FileStatus status = WriteProject(Model_, path);
+    if (!status) {
+        ProjectPath_ = path;
+        Undo_->setClean();
+    }
+    return status;
+}
+
+void SectionDocument::AppendEntry(EntryKind kind) {
+    Push(new AppendEntryCommand(
+        *this, kind == EntryKind::Borehole ? tr("Add borehole") : tr("Add curve"), kind));
+}
+
+bool SectionDocument::RemoveCurrentEntry() {
+    if (Model_.Boreholes.size() < 2 || !Model_.HasCurrent())
+        return false;
+    Push(new RemoveEntryCommand(*this, Model_.Current().IsCarotage() ? tr("Remove curve")
+                                                                     : tr("Remove borehole")));
+    return true;
+}
+
+void SectionDocument::SortByPosition() {
+    if (Model_.Empty())
+        return;
+    std::vector<size_t> order = Model_.SortOrder();
+    if (std::is_sorted(order.begin(), order.end())) {
+        emit Changed(RefreshTable | RefreshChart);
+        return;
+    }
+    Push(new SortCommand(*this, tr("Sort boreholes"), std::move(order)));
 }
 
 RepaintOutcome SectionDocument::Repaint(bool fromRepaintButton) {
     RepaintOutcome outcome;
-    if (Model.Empty() && !BackgroundSeries)
+    if (Model_.Empty() && !BackgroundSeries)
         return outcome;
     std::optional<PictureCorners> corners;
     if (BackgroundSeries && BackgroundSeries->Count() >= 2)
         corners = PictureCorners{BackgroundSeries->XValue(0), BackgroundSeries->YValue(0),
                                  BackgroundSeries->XValue(1), BackgroundSeries->YValue(1)};
-    const SectionExtents extents = ComputeExtents(Model, corners);
-    const bool keepZoom = fromRepaintButton && Model.Boreholes.size() != 1;
+    const SectionExtents extents = ComputeExtents(Model_, corners);
+    const bool keepZoom = fromRepaintButton && Model_.Boreholes.size() != 1;
     if (!keepZoom) {
         Chart1.BottomAxis.SetMinMax(extents.MinX, extents.MaxX);
         Chart1.LeftAxis.SetMinMax(extents.MinDepth, extents.MaxDepth);
     }
     const DrawRange range = RangeForDrawing(Chart1.LeftAxis.Minimum(), Chart1.LeftAxis.Maximum());
     Chart1.UpdateLayout();
-    const DrawOutcome drawn = DrawSection(Model, Chart1, range.Top, range.Bottom, &Means);
+    const DrawOutcome drawn = DrawSection(Model_, Chart1, range.Top, range.Bottom, &Means);
     outcome.Ran = true;
     outcome.ViewTop = range.Top;
     outcome.ViewBottom = range.Bottom;
@@ -140,7 +158,7 @@ SectionDocument::SectionOutcome SectionDocument::OpenSection(const std::string& 
         BackgroundTool->SetParentChart(&Chart1);
         // Tools paint in the order they joined the chart: the column pictures join again after
         // the new section picture, so that they always lie over it.
-        for (const carotagedata& e : Model.Boreholes) {
+        for (const carotagedata& e : Model_.Boreholes) {
             TChartImageTool* tool = ImageToolOf(e);
             if (tool && tool->ParentChart() == &Chart1) {
                 tool->SetParentChart(nullptr);
@@ -155,7 +173,7 @@ SectionDocument::SectionOutcome SectionDocument::OpenSection(const std::string& 
 std::vector<std::string> SectionDocument::BitmapNames() const {
     std::vector<std::string> names;
     UniqueNames unique;
-    for (const carotagedata& e : Model.Boreholes) {
+    for (const carotagedata& e : Model_.Boreholes) {
         const TChartImageTool* tool = ImageToolOf(e);
         if (e.IsCarotage() || !tool || tool->Picture.isNull()) {
             names.emplace_back();
@@ -183,7 +201,7 @@ FileStatus SectionDocument::ExportBitmaps(const std::string& folder) const {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         // 24 bits a pixel, as the column pictures are painted.
-        ImageToolOf(Model.Boreholes[i])
+        ImageToolOf(Model_.Boreholes[i])
             ->Picture.convertToFormat(QImage::Format_RGB888)
             .save(&buffer, "BMP");
         if (FileStatus error = WriteFileAtomically(prefix + names[i], bytes.toStdString()))

@@ -4,13 +4,20 @@
 #include "chart/image_tool.h"
 #include "chart/series.h"
 #include "files/file_error.h"
+#include "model/carotage_settings.h"
 #include "model/fill.h"
+#include "model/fill_tools.h"
+#include "model/layer_edits.h"
 #include "model/section.h"
 #include "view/renderer.h"
+
+#include <QObject>
+#include <QUndoStack>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kalvero {
@@ -23,35 +30,92 @@ struct RepaintOutcome {
     int LeftOutPoints = 0;              // logarithmic curve values of 0 or below, not drawn
 };
 
+// What the window brings up to date after a change; flags of SectionDocument::Changed.
+enum Refresh : unsigned {
+    RefreshTable = 1,     // the layer table and position boxes show the current entry anew
+    RefreshFillCells = 2, // only the fill swatches of the table changed
+    RefreshPalette = 4,   // the palette strip
+    RefreshChart = 8,     // a repaint with a fitted view
+    RefreshAll = RefreshTable | RefreshPalette | RefreshChart,
+};
+
+// The current entry and the row of the layer table (counted as the table shows them, 1 for the
+// first layer); undo steps put them back.
+struct Selection {
+    int32_t Entry = 0;
+    int Row = 1;
+};
+
 // The section with everything the window shows of it: the entries and their chart objects, the
 // chart, the section picture and the fill palette. The window and kalvero-cli both work through
 // it; it holds no widget.
-class SectionDocument {
+//
+// Every change of the section goes through an intent method below, which pushes one step on the
+// undo stack; the step's redo does the change. Changed tells what to bring up to date, once per
+// change, undo or redo.
+class SectionDocument : public QObject {
+    Q_OBJECT
 public:
     SectionDocument();
-    ~SectionDocument();
-    SectionDocument(const SectionDocument&) = delete;
-    SectionDocument& operator=(const SectionDocument&) = delete;
+    ~SectionDocument() override;
 
     TChart Chart1;
     TLineSeries Series1; // never holds a point: it maps the pointer position for the read-out
     std::unique_ptr<TPointSeries> BackgroundSeries;
     std::unique_ptr<TChartImageTool> BackgroundTool;
-    FillPalette Palette = StartPalette();
-    Section Model; // last, so that entries release their chart objects before the chart goes
 
-    // The chart objects of an entry (nullptr when it has none).
-    static TLineSeries* SeriesOf(const carotagedata& entry);
-    static TChartImageTool* ImageToolOf(const carotagedata& entry);
+    const Section& Model() const { return Model_; }
+    const FillPalette& Palette() const { return Palette_; }
+    QUndoStack& UndoStack() { return *Undo_; }
+    bool IsModified() const { return !Undo_->isClean(); }
 
-    // Gives the entry its chart objects by its kind.
-    void CreateChartObjects(int index);
-    // A new entry of that kind, with its chart objects, made current.
-    void AppendEntry(EntryKind kind);
+    // The project last opened or saved ("" before any): the window's title and save dialog.
+    const std::string& ProjectPath() const { return ProjectPath_; }
+    // A section recovered after a crash: it has no name yet and differs from anything saved.
+    void MarkRecovered();
+
+    // The table's current row, which undo steps record; the window keeps it up to date.
+    int CurrentRow() const { return CurrentRow_; }
+    void SetCurrentRow(int row) { CurrentRow_ = row; }
+
+    // Replaces the whole section, gives every entry its chart objects and forgets the undo
+    // steps; the new section counts as unmodified. Opening a project works this way.
+    void ResetSection(Section section);
     // Reads the project and gives every entry its chart objects. The section is kept when the
     // file cannot be opened; after an error part-way it holds the entries read completely.
     FileStatus ReadProjectFile(const std::string& path);
-    FileStatus WriteProjectFile(const std::string& path) const;
+    // Writes the project; on success it is the project's name and the section is unmodified.
+    FileStatus WriteProjectFile(const std::string& path);
+
+    // Editing, each one undo step. Refused commands push nothing.
+    void AppendEntry(EntryKind kind);
+    bool RemoveCurrentEntry();
+    void SortByPosition();
+    bool InsertLayer(int layer);
+    bool DeleteLayer(int layer);
+    // Reads text typed into a cell of the layer table (rows and columns as the table shows them).
+    CellEdit EditCell(int col, int row, std::string_view text);
+    // A typed position of the current entry. Typing on in the same box merges into the same
+    // step until EndTyping; an unreadable text changes nothing but still repaints.
+    void TypePosition(double carotagedata::*field, std::string_view text);
+    void EndTyping() { ++TypingSession_; }
+    bool SetLayerFill(int layer, const Fill& fill);
+    int ExchangeFills(const Fill& source, const Fill& replacement, ExchangeKind kind);
+    void SetPercentOfAll(double percent);
+    void ApplyCarotageSettings(const CarotageSettings& settings);
+    // Points of the current entry from a carotage import file. Points read before an error
+    // part-way are kept (as one step) and the error returned.
+    FileStatus ImportCarotage(const std::string& path);
+
+    // Navigation moves the current entry without an undo step.
+    void PreviousEntry();
+    void NextEntry();
+
+    // The palette is the window's tool, not part of the section: no undo step.
+    void SetPaletteCell(int cell, const Fill& fill);
+    void ResetPalette();
+    FileStatus ReadPaletteFile(const std::string& path);
+    FileStatus WritePaletteFile(const std::string& path) const;
 
     // The repaint: fits the axes to the section (unless the Repaint button asks to keep a zoomed
     // view of a section with other than one entry) and draws.
@@ -74,8 +138,34 @@ public:
     // The names ExportBitmaps gives, one per entry ("" for an entry without a picture).
     std::vector<std::string> BitmapNames() const;
 
+signals:
+    // refresh: flags of Refresh.
+    void Changed(unsigned refresh);
+
+protected:
+    // The section itself, for a fixture that prepares one field by field. A change made here
+    // is no undo step and tells nobody.
+    Section& EditableModel() { return Model_; }
+
 private:
+    friend class SectionCommand;
+    void Push(class SectionCommand* command);
+    // Runs an operation of the model on the entries it may change, then undoes it and pushes a
+    // step that does it. False when the operation changed nothing (and nothing was pushed).
+    template <typename Operation>
+    bool EditEntries(const QString& text, unsigned firstRefresh, std::vector<size_t> entries,
+                     Operation operation);
+    std::vector<size_t> AllEntries() const;
+
+    // Members are destroyed in reverse order: the entries, the undo steps holding removed ones,
+    // then the chart they drew on.
+    std::unique_ptr<QUndoStack> Undo_;
+    FillPalette Palette_ = StartPalette();
     MeanCache Means;
+    std::string ProjectPath_;
+    int CurrentRow_ = 1;
+    int TypingSession_ = 0;
+    Section Model_;
 };
 
 } // namespace kalvero

@@ -116,13 +116,14 @@ TEST_F(ChartViewTest, BackgroundColourFromTheDialog) {
 
 TEST_F(ChartViewTest, LeftOutLogarithmicValuesAreNoted) {
     EXPECT_TRUE(Form->StatusNote->text().isEmpty());
-    Model().CurrentBorehole = 1;
-    carotagedata& curve = Model().Current();
-    curve.Logarithmic = true;
-    curve.Points = {{0, 0}, {1, -2}, {2, 10}};
+    Prepare([](Section& s) {
+        s.CurrentBorehole = 1;
+        s.Current().Logarithmic = true;
+        s.Current().Points = {{0, 0}, {1, -2}, {2, 10}};
+    });
     Form->Refreshimage1->trigger();
     EXPECT_TRUE(Form->StatusNote->text().contains('2')) << Form->StatusNote->text().toStdString();
-    curve.Logarithmic = false;
+    Prepare([](Section& s) { s.Current().Logarithmic = false; });
     Form->Refreshimage1->trigger();
     EXPECT_TRUE(Form->StatusNote->text().isEmpty());
 }

@@ -26,11 +26,15 @@ TEST_F(CommandsTest, MenusOfferEveryCommandInOrder) {
         menus << menu->text() + ": " + items.join(", ");
     }
     EXPECT_EQ(menus,
-              (QStringList{"File: Open project, Save project, -, Exit",
+              (QStringList{"File: Open project, Save project, -, Exit", "Edit: Undo, Redo",
                            "Options: Add borehole, Remove borehole, -, Add layer, Remove layer, -, "
                            "Prev borehole, Next borehole, -, Refresh image, Sort boreholes"}));
     EXPECT_EQ(Form->SpeedButton8->shortcut(), QKeySequence(QKeySequence::Open));
     EXPECT_EQ(Form->SpeedButton9->shortcut(), QKeySequence(QKeySequence::Save));
+    EXPECT_EQ(Form->Exit1->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(Form->Undo1->shortcut(), QKeySequence(QKeySequence::Undo));
+    EXPECT_EQ(Form->Redo1->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
 }
 
 TEST_F(CommandsTest, ToolbarHintsInOrder) {
@@ -39,10 +43,10 @@ TEST_F(CommandsTest, ToolbarHintsInOrder) {
         if (!action->toolTip().isEmpty())
             hints << action->toolTip();
     }
-    EXPECT_EQ(hints, (QStringList{"Open project", "Save project", "Borehole/Carotage",
-                                  "Create new borehole", "Remove borehole", "Add layer",
-                                  "Delete layer", "Prev borehole", "Next borehole", "Repaint",
-                                  "Sort boreholes by coordinates"}));
+    EXPECT_EQ(hints, (QStringList{"Open project", "Save project", "Undo", "Redo",
+                                  "Borehole/Carotage", "Create new borehole", "Remove borehole",
+                                  "Add layer", "Delete layer", "Prev borehole", "Next borehole",
+                                  "Repaint", "Sort boreholes by coordinates"}));
 }
 
 TEST_F(CommandsTest, RemoveBoreholeNeedsTwoEntries) {
@@ -106,8 +110,7 @@ TEST_F(CommandsTest, SortRefillsTheTableForTheSameIndex) {
     AddBorehole({1}, 300);
     AddBorehole({2}, 100);
     AddBorehole({3}, 200);
-    Model().CurrentBorehole = 0;
-    Form->RefillLayerTable();
+    Prepare([](Section& s) { s.CurrentBorehole = 0; });
     Form->SpeedButton11->trigger();
     EXPECT_EQ(Positions(Model()), (std::vector<double>{100, 200, 300}));
     EXPECT_EQ(Model().CurrentBorehole, 0);
@@ -161,8 +164,10 @@ TEST_F(PositionBoxTest, TypedPositionsRepaintAtEveryKeystroke) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        Model().Current().HorizontalPosition = 50;
-        Model().Current().PositionFromSurface = 0;
+        Prepare([](Section& s) {
+            s.Current().HorizontalPosition = 50;
+            s.Current().PositionFromSurface = 0;
+        });
         Form->Doc.Chart1.BottomAxis.SetMinMax(-1000, -999);
         Type(c.box, c.typed);
         EXPECT_EQ(Model().Current().HorizontalPosition, c.position);

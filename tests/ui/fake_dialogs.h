@@ -63,7 +63,29 @@ public:
     std::vector<QMenu*> Popups;
     void ShowPopup(QMenu& menu, QPoint) override { Popups.push_back(&menu); }
 
+    std::deque<SaveAnswer> SaveChangesAnswers;
+    std::deque<RecoverAnswer> RecoverAnswers;
+    QStringList Questions; // of both kinds, in the order asked
+    SaveAnswer AskSaveChanges(const QString& question) override {
+        Questions << question;
+        return NextAnswer(SaveChangesAnswers, SaveAnswer::Cancel, "save changes");
+    }
+    RecoverAnswer AskRecover(const QString& question) override {
+        Questions << question;
+        return NextAnswer(RecoverAnswers, RecoverAnswer::Keep, "recover");
+    }
+
 private:
+    template <typename T>
+    static T NextAnswer(std::deque<T>& answers, T unanswered, const char* question) {
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected " << question << " question";
+            return unanswered;
+        }
+        const T answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
     template <typename T>
     static std::optional<T> Next(std::deque<std::optional<T>>& answers, const char* dialog) {
         if (answers.empty()) {

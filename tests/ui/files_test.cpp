@@ -124,7 +124,8 @@ TEST_F(OpenSaveTest, BitmapsFilterExportsColumnsIntoTheChosenFolder) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"100_0.bmp"});
     EXPECT_EQ(QImage(folder.filePath("100_0.bmp")).isNull(), false);
     Form->SpeedButton9->trigger();
-    EXPECT_EQ(Dialogs->SaveSuggestions, (QStringList{"", ""}));
+    // The dialog offers the project opened; exporting pictures does not change that.
+    EXPECT_EQ(Dialogs->SaveSuggestions, (QStringList{DemoProject(), DemoProject()}));
     EXPECT_TRUE(Dialogs->Errors.isEmpty());
 }
 

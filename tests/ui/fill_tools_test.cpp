@@ -20,8 +20,10 @@ protected:
     // A borehole of three layers with the fills (0, 255), (0, 65280) and (3, 255).
     void ThreeLayers(double position = 0) {
         AddBorehole({2, 3, 5}, position);
-        Model().Current().P = {0, 0, 3};
-        Model().Current().C = {255, 65280, 255};
+        Prepare([](Section& s) {
+            s.Current().P = {0, 0, 3};
+            s.Current().C = {255, 65280, 255};
+        });
     }
     std::vector<Fill> Fills(int entry) {
         const carotagedata& e = Model().Boreholes[entry];
@@ -44,7 +46,7 @@ TEST_F(FillToolsTest, PaletteClicks) {
     ThreeLayers();
     Table().SetCurrentCell(1, 3);
     ClickPalette(4, Qt::RightButton);
-    EXPECT_EQ(Form->Doc.Palette[4], (Fill{3, 255}));
+    EXPECT_EQ(Form->Doc.Palette()[4], (Fill{3, 255}));
     Table().SetCurrentCell(1, 1);
     ClickPalette(4, Qt::LeftButton);
     EXPECT_EQ(Fills(0)[0], (Fill{3, 255}));
@@ -53,18 +55,19 @@ TEST_F(FillToolsTest, PaletteClicks) {
 
     Form->SpeedButton12->trigger(); // new entries are curves
     Form->SpeedButton1->trigger();
-    const FillPalette before = Form->Doc.Palette;
+    const FillPalette before = Form->Doc.Palette();
     ClickPalette(4, Qt::LeftButton);
     ClickPalette(0, Qt::RightButton);
-    EXPECT_EQ(Form->Doc.Palette, before);
+    EXPECT_EQ(Form->Doc.Palette(), before);
 }
 
 TEST_F(FillToolsTest, FillColumnOpensExchangeAndEditor) {
     ThreeLayers();
     AddBorehole({1, 1}, 50);
-    Model().Current().C = {255, 7};
-    Model().CurrentBorehole = 0;
-    Form->RefillLayerTable();
+    Prepare([](Section& s) {
+        s.Current().C = {255, 7};
+        s.CurrentBorehole = 0;
+    });
 
     ClickTable(3, 1, Qt::RightButton);
     ASSERT_EQ(Dialogs->Popups.size(), 1u);
@@ -112,22 +115,22 @@ TEST_F(FillToolsTest, ExchangeCommands) {
 TEST_F(FillToolsTest, DefaultPaletteFiles) {
     TempFolder folder;
     ThreeLayers();
-    Form->Doc.Palette[2] = {9, 255};
+    Form->Doc.SetPaletteCell(2, {9, 255});
     Dialogs->SaveAnswers.push_back(FileChoice{QString::fromStdString(folder / "pal.crt"), 1});
     Form->Savedefaultpalette1->trigger();
     EXPECT_EQ(Form->SaveFileName.toStdString(), folder / "pal.txt");
     EXPECT_NE(ReadBytes(folder / "pal.txt").find("9 255\r\n"), std::string::npos);
 
-    const FillPalette saved = Form->Doc.Palette;
-    Form->Doc.Palette = StartPalette();
+    const FillPalette saved = Form->Doc.Palette();
+    Form->Doc.ResetPalette();
     Dialogs->OpenAnswers.push_back(FileChoice{QString::fromStdString(folder / "pal.txt"), 2});
     Form->Loaddefaultpalette1->trigger();
-    EXPECT_EQ(Form->Doc.Palette, saved);
+    EXPECT_EQ(Form->Doc.Palette(), saved);
 
     folder.Write("short.txt", "1 2\r\n");
     Dialogs->OpenAnswers.push_back(FileChoice{QString::fromStdString(folder / "short.txt"), 1});
     Form->Loaddefaultpalette1->trigger();
-    EXPECT_EQ(Form->Doc.Palette, saved);
+    EXPECT_EQ(Form->Doc.Palette(), saved);
     ASSERT_EQ(Dialogs->Errors.size(), 1);
     EXPECT_TRUE(Dialogs->Errors[0].contains("short.txt"));
 }
@@ -151,11 +154,12 @@ TEST_F(FillToolsTest, CarotageSettingsMoveTheWholeGroup) {
     Form->SpeedButton12->trigger();
     for (int32_t index : {0, 0, 2}) {
         Form->SpeedButton1->trigger();
-        Model().Current().DataIndex = index;
-        Model().Current().CurveColor = 100 + index;
+        Prepare([index](Section& s) {
+            s.Current().DataIndex = index;
+            s.Current().CurveColor = 100 + index;
+        });
     }
-    Model().CurrentBorehole = 0;
-    Form->RefillLayerTable();
+    Prepare([](Section& s) { s.CurrentBorehole = 0; });
     Dialogs->ModalScripts.push_back([](QDialog& dialog) {
         auto& form = static_cast<TForm2&>(dialog);
         EXPECT_EQ(form.SpinEdit1->maximum(), 3);

@@ -61,9 +61,10 @@ TEST_F(LayerTableTest, EditsThicknessAndBottomDepth) {
     const double viewBottom = Form->Doc.Chart1.LeftAxis.Maximum();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        Model().Current().H = {2, 3, 5};
-        BottomsFromThickness(Model().Current());
-        Form->RefillLayerTable();
+        Prepare([](Section& s) {
+            s.Current().H = {2, 3, 5};
+            BottomsFromThickness(s.Current());
+        });
         const QString former = Table().CellText(c.col, c.row);
         ASSERT_TRUE(TypeIntoCell(c.col, c.row, c.typed));
         EXPECT_EQ(Model().Current().H, c.thicknesses);
@@ -90,9 +91,7 @@ TEST_F(LayerTableTest, EditorOpensOnlyOnLayerValues) {
     AddBorehole({2, 3});
     Form->SpeedButton12->trigger();
     Form->SpeedButton1->trigger();
-    carotagedata& curve = Model().Current();
-    curve.Points = {{0, 10}, {1, 12.5}};
-    Form->RefillLayerTable();
+    Prepare([](Section& s) { s.Current().Points = {{0, 10}, {1, 12.5}}; });
     ASSERT_EQ(Column(2), (QStringList{"10.0", "12.5"}));
     struct Case {
         int entry, col;
@@ -102,8 +101,7 @@ TEST_F(LayerTableTest, EditorOpensOnlyOnLayerValues) {
                           {1, 0, false}, {1, 1, false}, {1, 2, false}, {1, 3, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "entry " << c.entry << " column " << c.col);
-        Model().CurrentBorehole = c.entry;
-        Form->RefillLayerTable();
+        Prepare([&c](Section& s) { s.CurrentBorehole = c.entry; });
         const QString former = Table().CellText(c.col, 1);
         EXPECT_EQ(TypeIntoCell(c.col, 1, "7"), c.opens);
         if (!c.opens) {

@@ -133,10 +133,10 @@ TEST_F(StartUpTest, WindowRegistersItselfAndStartsEmpty) {
     EXPECT_TRUE(
         desktop.contains("Exec=" + ExecArgument(QCoreApplication::applicationFilePath()) + " %f"))
         << desktop.toStdString();
-    EXPECT_EQ(Form->windowTitle(), "Kalvero");
+    EXPECT_EQ(ShownTitle(), "Kalvero");
     EXPECT_EQ(Form->size(), QSize(963, 447));
     EXPECT_EQ(Form->SpeedButton12->text(), "BH");
-    EXPECT_EQ(Form->Doc.Palette, StartPalette());
+    EXPECT_EQ(Form->Doc.Palette(), StartPalette());
     EXPECT_TRUE(Model().Empty());
 }
 

@@ -10,8 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+// Readable texts in the messages of failed assertions.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace kalvero {
 
@@ -32,19 +38,34 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     }
 
-    Section& Model() { return Form->Doc.Model; }
+    const Section& Model() { return Form->Doc.Model(); }
+    // The title as the desktop shows it, with the mark of unsaved changes.
+    QString ShownTitle() const {
+        QString title = Form->windowTitle();
+        return title.replace(QStringLiteral("[*]"),
+                             Form->isWindowModified() ? QStringLiteral("*") : QString());
+    }
     LayerTable& Table() { return *Form->AdvStringGrid1; }
+
+    // Changes the section as a test needs it, outside the undo steps: the document takes the
+    // changed section as if it had been opened.
+    void Prepare(const std::function<void(Section&)>& change) {
+        Section section = Model();
+        change(section);
+        Form->Doc.ResetSection(std::move(section));
+    }
 
     // A borehole entry with these thicknesses, made through the window's own command.
     void AddBorehole(const std::vector<double>& thicknesses, double position = 0) {
         Form->SpeedButton1->trigger();
-        carotagedata& entry = Model().Current();
-        entry.HorizontalPosition = position;
-        entry.H = thicknesses;
-        entry.C.assign(thicknesses.size(), 0);
-        entry.P.assign(thicknesses.size(), 0);
-        BottomsFromThickness(entry);
-        Form->RefillLayerTable();
+        Prepare([&](Section& s) {
+            carotagedata& entry = s.Current();
+            entry.HorizontalPosition = position;
+            entry.H = thicknesses;
+            entry.C.assign(thicknesses.size(), 0);
+            entry.P.assign(thicknesses.size(), 0);
+            BottomsFromThickness(entry);
+        });
     }
 
     // Types the text into the cell's editor and confirms it with Enter, as the user does. False

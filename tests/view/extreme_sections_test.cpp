@@ -1,5 +1,6 @@
 // Sections at the edges of what a project file can describe: the repaint and the chart's paint must
 // finish, keep their pictures within bounds and still show something sensible.
+#include "view/chart_objects.h"
 #include "view/renderer.h"
 #include "view/section_document.h"
 
@@ -20,7 +21,7 @@ namespace {
 long long PictureArea(const Section& s) {
     long long total = 0;
     for (const carotagedata& e : s.Boreholes)
-        if (const TChartImageTool* tool = SectionDocument::ImageToolOf(e))
+        if (const TChartImageTool* tool = ImageToolOf(e))
             total += static_cast<long long>(tool->Picture.width()) * tool->Picture.height();
     return total;
 }
@@ -30,9 +31,9 @@ TEST(ExtremeSections, RepaintAndPaintFinishWithBoundedPictures) {
         SCOPED_TRACE(extreme.Name);
         SectionDocument doc;
         doc.Chart1.SetSize(QSize(800, 600));
-        extreme.Build(doc.Model);
-        for (size_t i = 0; i < doc.Model.Boreholes.size(); ++i)
-            doc.CreateChartObjects(static_cast<int>(i));
+        Section section;
+        extreme.Build(section);
+        doc.ResetSection(std::move(section));
 
         const RepaintOutcome outcome = doc.Repaint(false);
         EXPECT_FALSE(outcome.Error) << *outcome.Error;
@@ -40,7 +41,7 @@ TEST(ExtremeSections, RepaintAndPaintFinishWithBoundedPictures) {
             EXPECT_TRUE(std::isfinite(axis->Minimum()) && std::isfinite(axis->Maximum()));
             EXPECT_LE(axis->Minimum(), axis->Maximum());
         }
-        EXPECT_LE(PictureArea(doc.Model), PictureBudget);
+        EXPECT_LE(PictureArea(doc.Model()), PictureBudget);
 
         QImage image(800, 600, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -58,16 +59,16 @@ TEST(ExtremeSections, RepaintAndPaintFinishWithBoundedPictures) {
 TEST(ExtremeSections, ZoomedIntoManyTallColumnsThePicturesShareTheBudget) {
     SectionDocument doc;
     doc.Chart1.SetSize(QSize(800, 600));
+    Section section;
     for (int i = 0; i < 300; ++i)
-        AddBorehole(doc.Model, i % 3, {1e300 / 2, 1e300});
-    for (size_t i = 0; i < doc.Model.Boreholes.size(); ++i)
-        doc.CreateChartObjects(static_cast<int>(i));
+        AddBorehole(section, i % 3, {1e300 / 2, 1e300});
+    doc.ResetSection(std::move(section));
     ASSERT_FALSE(doc.Repaint(false).Error);
     // Zoomed far into the columns, each box is thousands of pixels wide and tall.
     doc.Chart1.BottomAxis.SetMinMax(0.9, 1.1);
     doc.Chart1.LeftAxis.SetMinMax(0, 1e296);
     ASSERT_FALSE(doc.Repaint(true).Error);
-    const long long area = PictureArea(doc.Model);
+    const long long area = PictureArea(doc.Model());
     EXPECT_LE(area, PictureBudget);
     EXPECT_GT(area, PictureBudget / 2) << "the budget is used, not wasted";
 }

@@ -1,5 +1,5 @@
+#include "view/chart_objects.h"
 #include "view/renderer.h"
-#include "view/section_document.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +11,23 @@ namespace {
 
 // A document on a chart whose axes show x 0..100 and depth 0..100 unless a test sets them.
 struct Fixture {
-    SectionDocument Doc;
+    TChart Chart1;
+    Section Model; // after the chart, so that the entries' chart objects go first
     Fixture() {
-        Doc.Model.Boreholes.reserve(16); // tests keep references to the entries they add
-        Doc.Chart1.SetSize(QSize(400, 300));
-        Doc.Chart1.BottomAxis.SetMinMax(0, 100);
-        Doc.Chart1.LeftAxis.SetMinMax(0, 100);
-        Doc.Chart1.UpdateLayout();
+        Model.Boreholes.reserve(16); // tests keep references to the entries they add
+        Chart1.SetSize(QSize(400, 300));
+        Chart1.BottomAxis.SetMinMax(0, 100);
+        Chart1.LeftAxis.SetMinMax(0, 100);
+        Chart1.UpdateLayout();
+    }
+    carotagedata& Append(EntryKind kind) {
+        Model.AppendEntry(kind);
+        CreateChartObjects(Model.Current());
+        return Model.Current();
     }
     carotagedata& Curve(double position, const arofcomplexM& points, int32_t normType = 2,
                         int32_t group = 0) {
-        Doc.AppendEntry(EntryKind::Carotage);
-        carotagedata& e = Doc.Model.Current();
+        carotagedata& e = Append(EntryKind::Carotage);
         e.HorizontalPosition = position;
         e.Points = points;
         e.NormType = normType;
@@ -30,8 +35,7 @@ struct Fixture {
         return e;
     }
     carotagedata& Borehole(double position, const arofdoubleM& bottoms, double fromSurface = 0) {
-        Doc.AppendEntry(EntryKind::Borehole);
-        carotagedata& e = Doc.Model.Current();
+        carotagedata& e = Append(EntryKind::Borehole);
         e.HorizontalPosition = position;
         e.PositionFromSurface = fromSurface;
         e.Z = bottoms;
@@ -41,11 +45,11 @@ struct Fixture {
         return e;
     }
     DrawOutcome Draw(double top = 0, double bottom = 100) {
-        return DrawSection(Doc.Model, Doc.Chart1, top, bottom);
+        return DrawSection(Model, Chart1, top, bottom);
     }
     static std::vector<QPointF> Points(const carotagedata& e) {
         std::vector<QPointF> points;
-        const TLineSeries* s = SectionDocument::SeriesOf(e);
+        const TLineSeries* s = SeriesOf(e);
         for (int i = 0; i < s->Count(); ++i)
             points.emplace_back(s->XValue(i), s->YValue(i));
         return points;
@@ -65,7 +69,7 @@ TEST(DrawSection, StripEdgesFollowTheDepthRange) {
         f.Curve(50, {{1, 1}, {2, 2}});
         f.Borehole(50, {10});
         f.Draw(top, bottom);
-        for (const carotagedata& e : f.Doc.Model.Boreholes) {
+        for (const carotagedata& e : f.Model.Boreholes) {
             EXPECT_DOUBLE_EQ(e.ColumnLeft, 47);
             EXPECT_DOUBLE_EQ(e.ColumnRight, 53);
         }
@@ -101,7 +105,7 @@ TEST(DrawSection, GroupsShareTheirRange) {
     carotagedata& wide = f.Curve(70, {{0, 0}, {1, 20}}, 0, 4);
     f.Borehole(60, {5}).DataIndex = 4; // a borehole never joins a curve group
     carotagedata& alone = f.Curve(80, {{0, 0}, {1, 5}}, 0, 9);
-    f.Doc.Model.Boreholes[2].CurveMin = -1000; // stale statistics of a borehole are ignored
+    f.Model.Boreholes[2].CurveMin = -1000; // stale statistics of a borehole are ignored
     f.Draw();
     ExpectXs(narrow, {24, 27}); // its largest value lands in the middle of its band
     ExpectXs(wide, {64, 70});
@@ -127,7 +131,7 @@ TEST(DrawSection, GroupResultDoesNotDependOnListOrder) {
         f.Curve(reversed ? 70 : 30, reversed ? b : a, 0, 1);
         f.Curve(reversed ? 30 : 70, reversed ? a : b, 0, 1);
         f.Draw();
-        for (const auto& e : f.Doc.Model.Boreholes)
+        for (const auto& e : f.Model.Boreholes)
             for (const QPointF& p : Fixture::Points(e))
                 (reversed ? second : first).push_back(p.x());
     }
@@ -142,10 +146,10 @@ TEST(DrawSection, MarkOnTheCurrentCurveOnly) {
     carotagedata& current = f.Curve(50, {{0, 1}, {1, 2}});
     current.Name = "K1";
     f.Draw();
-    const TLineSeries* series = SectionDocument::SeriesOf(current);
+    const TLineSeries* series = SeriesOf(current);
     EXPECT_EQ(series->Label(0), "K1");
     EXPECT_EQ(series->Label(1), "");
-    EXPECT_EQ(SectionDocument::SeriesOf(f.Doc.Model.Boreholes[0])->Label(0), "");
+    EXPECT_EQ(SeriesOf(f.Model.Boreholes[0])->Label(0), "");
 }
 
 TEST(DrawSection, CurvesWithoutWidthAndBadLogarithmsStillDraw) {
@@ -159,7 +163,7 @@ TEST(DrawSection, CurvesWithoutWidthAndBadLogarithmsStillDraw) {
     ExpectXs(flat, {47, 47, 47});
     ExpectXs(single, {17});
     EXPECT_EQ(outcome.LeftOutPoints, 2);
-    const TLineSeries* series = SectionDocument::SeriesOf(log);
+    const TLineSeries* series = SeriesOf(log);
     ASSERT_EQ(series->Count(), 4);
     EXPECT_FALSE(series->IsNone(0));
     EXPECT_TRUE(series->IsNone(1));
@@ -171,8 +175,8 @@ TEST(DrawSection, CurvesWithoutWidthAndBadLogarithmsStillDraw) {
 
 TEST(DrawSection, ColumnBoxAndPicture) {
     Fixture f;
-    f.Doc.Chart1.LeftAxis.SetMinMax(0, 30);
-    f.Doc.Chart1.UpdateLayout();
+    f.Chart1.LeftAxis.SetMinMax(0, 30);
+    f.Chart1.UpdateLayout();
     carotagedata& other = f.Borehole(20, {3, 7}, 2);
     carotagedata& current = f.Borehole(60, {3, 7}, 2);
     current.P = {0, 0};
@@ -182,10 +186,10 @@ TEST(DrawSection, ColumnBoxAndPicture) {
     ASSERT_EQ(box.size(), 2u);
     EXPECT_EQ(box[0], QPointF(current.ColumnLeft, 2));
     EXPECT_EQ(box[1], QPointF(current.ColumnRight, 9));
-    EXPECT_TRUE(SectionDocument::SeriesOf(current)->IsNone(0));
+    EXPECT_TRUE(SeriesOf(current)->IsNone(0));
 
-    const TChartAxis& axis = f.Doc.Chart1.LeftAxis;
-    const QImage& picture = SectionDocument::ImageToolOf(current)->Picture;
+    const TChartAxis& axis = f.Chart1.LeftAxis;
+    const QImage& picture = ImageToolOf(current)->Picture;
     const int top = axis.CalcPosValue(2), middle = axis.CalcPosValue(5) - top;
     ASSERT_EQ(picture.height(), axis.CalcPosValue(9) - top);
     const int x = picture.width() / 2;
@@ -197,7 +201,7 @@ TEST(DrawSection, ColumnBoxAndPicture) {
     EXPECT_EQ(picture.pixel(x, middle + 1), red); // its fill is red
     EXPECT_EQ(picture.pixel(0, middle + 3), red);
     EXPECT_EQ(picture.pixel(x, picture.height() - 1), red);
-    const QImage& plain = SectionDocument::ImageToolOf(other)->Picture;
+    const QImage& plain = ImageToolOf(other)->Picture;
     EXPECT_EQ(plain.pixel(0, 2), black);
     EXPECT_EQ(plain.pixel(plain.width() / 2, 2), red);
 }
@@ -209,11 +213,11 @@ TEST(DrawSection, ColumnsWithoutLayersOrTooBig) {
     huge.C = {0x0000FF, 0x00FF00};
     const DrawOutcome outcome = f.Draw();
     EXPECT_FALSE(outcome.Error);
-    EXPECT_TRUE(SectionDocument::ImageToolOf(none)->Picture.isNull());
+    EXPECT_TRUE(ImageToolOf(none)->Picture.isNull());
     EXPECT_TRUE(Fixture::Points(none).empty());
     // The box is millions of rows tall: the picture keeps 10000 and the edge between the two
     // layers stays halfway down it, where the stretched picture shows it.
-    const QImage& capped = SectionDocument::ImageToolOf(huge)->Picture;
+    const QImage& capped = ImageToolOf(huge)->Picture;
     ASSERT_EQ(capped.height(), 10000);
     const int x = capped.width() / 2;
     EXPECT_EQ(capped.pixel(x, 4990), qRgb(255, 0, 0));

@@ -1,3 +1,4 @@
+#include "view/chart_objects.h"
 #include "view/section_document.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,14 @@ using namespace kalvero;
 namespace {
 
 struct Doc : SectionDocument {
+    using SectionDocument::EditableModel;
     Doc() {
         Chart1.SetSize(QSize(500, 400));
-        Model.Boreholes.reserve(16); // tests keep references to the entries they add
+        EditableModel().Boreholes.reserve(16); // tests keep references to the entries they add
     }
     carotagedata& Add(EntryKind kind, double position, double fromSurface, double bottom) {
         AppendEntry(kind);
-        carotagedata& e = Model.Current();
+        carotagedata& e = EditableModel().Current();
         e.HorizontalPosition = position;
         e.PositionFromSurface = fromSurface;
         e.Z = {bottom};
@@ -73,7 +75,7 @@ TEST(Repaint, RepaintButtonKeepsAZoomUnlessThereIsOneEntry) {
     const RepaintOutcome kept = doc.Repaint(true);
     EXPECT_EQ(doc.Axes(), (Axes{12, 14, 3, 8}));
     EXPECT_EQ(kept.ViewBottom, 8);
-    EXPECT_DOUBLE_EQ(doc.Model.Boreholes[0].ColumnLeft, 10 - 5 * 0.03);
+    EXPECT_DOUBLE_EQ(doc.Model().Boreholes[0].ColumnLeft, 10 - 5 * 0.03);
     doc.Repaint(false);
     EXPECT_EQ(doc.Axes(), (Axes{10, 30, 0, 45}));
 
@@ -131,24 +133,25 @@ TEST(Repaint, CurveMeansFollowChangedValues) {
 }
 
 TEST(SectionDocument, ChartObjectsByKind) {
-    SectionDocument doc;
+    Doc doc;
     doc.AppendEntry(EntryKind::Borehole);
     doc.AppendEntry(EntryKind::Carotage);
-    doc.Model.Current().CurveColor = 255;
-    doc.CreateChartObjects(1);
-    const carotagedata& bh = doc.Model.Boreholes[0];
-    const carotagedata& crt = doc.Model.Boreholes[1];
-    EXPECT_FALSE(SectionDocument::SeriesOf(bh)->Active);
-    EXPECT_EQ(SectionDocument::ImageToolOf(bh)->Series, SectionDocument::SeriesOf(bh));
-    EXPECT_TRUE(SectionDocument::ImageToolOf(bh)->Transparent);
-    EXPECT_TRUE(SectionDocument::SeriesOf(crt)->Active);
-    EXPECT_EQ(SectionDocument::SeriesOf(crt)->SeriesColor, QColor(255, 0, 0));
-    EXPECT_EQ(SectionDocument::ImageToolOf(crt), nullptr);
+    carotagedata& curve = doc.EditableModel().Boreholes[1];
+    curve.CurveColor = 255;
+    CreateChartObjects(curve);
+    const carotagedata& bh = doc.Model().Boreholes[0];
+    const carotagedata& crt = doc.Model().Boreholes[1];
+    EXPECT_FALSE(SeriesOf(bh)->Active);
+    EXPECT_EQ(ImageToolOf(bh)->Series, SeriesOf(bh));
+    EXPECT_TRUE(ImageToolOf(bh)->Transparent);
+    EXPECT_TRUE(SeriesOf(crt)->Active);
+    EXPECT_EQ(SeriesOf(crt)->SeriesColor, QColor(255, 0, 0));
+    EXPECT_EQ(ImageToolOf(crt), nullptr);
 
     doc.Repaint(false);
     EXPECT_EQ(doc.Chart1.Tools().size(), 1u);
-    doc.Model.CurrentBorehole = 0;
-    doc.Model.RemoveCurrentEntry(); // releases the series and the tool, which leave the chart
+    doc.EditableModel().CurrentBorehole = 0;
+    doc.RemoveCurrentEntry(); // the step holds the series and the tool, which leave the chart
     EXPECT_TRUE(doc.Chart1.Tools().empty());
     EXPECT_EQ(doc.Chart1.Series().size(), 2u); // Series1 and the curve
 }

@@ -1,3 +1,5 @@
+#include "files/project_file.h"
+#include "view/chart_objects.h"
 #include "view/section_document.h"
 
 #include "../files/temp_folder.h"
@@ -106,13 +108,14 @@ TEST(OpenSection, ColumnsStayOverTheSectionPicture) {
 TEST(ExportBitmaps, NamesAndFormat) {
     SectionDocument doc;
     doc.Chart1.SetSize(QSize(400, 300));
-    ASSERT_FALSE(doc.ReadProjectFile(Example + "demo.crt"));
-    doc.AppendEntry(EntryKind::Borehole); // no data file: named after its position
-    doc.Model.Current().HorizontalPosition = 100;
-    doc.Model.Current().Z = {5};
-    doc.AppendEntry(EntryKind::Borehole);
-    doc.Model.Current().HorizontalPosition = 7.5;
-    doc.Model.Current().Z = {5};
+    Section section;
+    ASSERT_FALSE(ReadProject(section, Example + "demo.crt"));
+    for (double position : {100.0, 7.5}) { // no data file: named after its position
+        section.AppendEntry(EntryKind::Borehole);
+        section.Current().HorizontalPosition = position;
+        section.Current().Z = {5};
+    }
+    doc.ResetSection(std::move(section));
     doc.Repaint(false);
     EXPECT_EQ(doc.BitmapNames(),
               (std::vector<std::string>{"100_0.bmp", "", "100_0_2.bmp", "7_5.bmp"}));
@@ -123,9 +126,9 @@ TEST(ExportBitmaps, NamesAndFormat) {
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     EXPECT_EQ(static_cast<unsigned char>(bmp[28]), 24); // bits a pixel
     const QImage back(QString::fromStdString(out / "100_0.bmp"));
-    EXPECT_EQ(back.size(), SectionDocument::ImageToolOf(doc.Model.Boreholes[0])->Picture.size());
+    EXPECT_EQ(back.size(), ImageToolOf(doc.Model().Boreholes[0])->Picture.size());
     EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32),
-              SectionDocument::ImageToolOf(doc.Model.Boreholes[0])->Picture);
+              ImageToolOf(doc.Model().Boreholes[0])->Picture);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.Path), {}), 3);
 
     const FileStatus error = doc.ExportBitmaps(out / "no/such");

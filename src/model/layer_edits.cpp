@@ -1,4 +1,4 @@
-#include "ui/layer_edits.h"
+#include "model/layer_edits.h"
 
 #include "model/numbers.h"
 
