@@ -210,13 +210,13 @@ void TForm1::CreateToolBar() {
     ToolBar1->addAction(SpeedButton9);
     ToolBar1->addAction(Undo1);
     ToolBar1->addAction(Redo1);
-    ToolBar1->addWidget(Spacer(25));
+    ToolBar1->addWidget(Spacer(6));
     ToolBar1->addAction(SpeedButton12);
     ToolBar1->addAction(SpeedButton1);
     ToolBar1->addAction(SpeedButton7);
     ToolBar1->addAction(SpeedButton2);
     ToolBar1->addAction(SpeedButton3);
-    ToolBar1->addWidget(Spacer(32));
+    ToolBar1->addWidget(Spacer(6));
     ToolBar1->addAction(SpeedButton4);
     ToolBar1->addAction(SpeedButton5);
     ToolBar1->addAction(SpeedButton6);

@@ -18,32 +18,10 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/../sanitizer/lsan.supp}"
 # The light green solid fill of the example's first layers must show on the chart.
 LAYER_COLOUR='#90EE90'
 
-# Calls the named check every half second until it succeeds; after the given seconds it says why,
-# kills kalvero and fails.
-wait_for() {
-    tries=0
-    until "$1"; do
-        tries=$((tries + 1))
-        if [ "$tries" -gt $(($2 * 2)) ]; then
-            echo "$3"
-            kill -9 "$pid" 2>/dev/null || true
-            return 1
-        fi
-        sleep 0.5
-    done
-}
+. "$here/smoke_lib.sh"
 
 window_shown() {
-    if ! kill -0 "$pid" 2>/dev/null; then
-        echo "kalvero ended before showing its window"
-        exit 1
-    fi
-    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Kalvero' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ]
-}
-
-kalvero_ended() {
-    ! kill -0 "$pid" 2>/dev/null
+    window_titled '^Kalvero'
 }
 
 # Runs inside the X server: start, wait for the window, screenshot, Ctrl+Q, wait for the end.
@@ -72,20 +50,16 @@ if [ -n "$inside" ]; then
     exit $?
 fi
 
-for tool in xvfb-run xdotool import convert; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
-done
+need_x_tools
+rm -rf "$out"
 mkdir -p "$out"
-rm -f "$out/window.png" "$out/stderr.txt"
+# A data folder of its own: no recovery or file association of another run is found there.
+export XDG_DATA_HOME="$out/data"
 
 failed=0
 xvfb-run -a -s "-screen 0 1280x900x24" "$0" --inside "$kalvero" "$project" "$out" || failed=1
 
-if [ -s "$out/stderr.txt" ] && grep -E -q 'Sanitizer|runtime error:' "$out/stderr.txt"; then
-    echo "sanitizer report:"
-    cat "$out/stderr.txt"
-    failed=1
-fi
+no_sanitizer_report "$out/stderr.txt" || failed=1
 [ "$failed" -eq 0 ] || { cat "$out/stderr.txt" 2>/dev/null || true; exit 1; }
 
 colours=$(convert "$out/window.png" -format '%k' info:)

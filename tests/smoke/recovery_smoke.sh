@@ -1,0 +1,84 @@
+#!/bin/sh
+# The real window under a virtual X server: a change to the example project, autosaved after a
+# second, survives the program being killed; the next start offers it in "Recover unsaved work".
+# Usage: recovery_smoke.sh KALVERO PROJECT OUT_FOLDER
+# Exit 77 (skipped) when the X tools are missing.
+set -eu
+inside=""
+if [ "${1:-}" = "--inside" ]; then
+    inside=1
+    shift
+fi
+kalvero=$1
+project=$2
+out=$3
+here=$(cd "$(dirname "$0")" && pwd)
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/../sanitizer/lsan.supp}"
+export KALVERO_AUTOSAVE_SECONDS=1
+
+. "$here/smoke_lib.sh"
+
+main_window_shown() {
+    window_titled '^Kalvero'
+}
+
+title_marked() {
+    xdotool getwindowname "$window" | grep -q '\*$'
+}
+
+recovery_written() {
+    [ -n "$(find "$XDG_DATA_HOME/kalvero/recovery" -name '*.crt' 2>/dev/null)" ]
+}
+
+question_shown() {
+    window_titled '^Recover unsaved work$'
+}
+
+inner() {
+    "$kalvero" "$project" 2>"$out/stderr.txt" &
+    pid=$!
+    window=""
+    wait_for main_window_shown 60 "no window after 60 s" || return 1
+    sleep 2 # the project opens a second after start
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    # Into the table: the bottom depth of the second layer becomes 50.
+    xdotool key --clearmodifiers Down Right 5 0 Return
+    wait_for title_marked 10 "the title does not show the change" || return 1
+    wait_for recovery_written 15 "no recovery written within 15 s" || return 1
+    kill -9 "$pid"
+    wait "$pid" 2>/dev/null || true
+
+    "$kalvero" 2>>"$out/stderr.txt" &
+    pid=$!
+    wait_for question_shown 30 "no \"Recover unsaved work\" question after a restart" || return 1
+    sleep 1
+    import -window root "$out/question.png"
+    # There is no window manager to focus the question: a click into it does.
+    xdotool mousemove --window "$window" 30 30 click 1
+    sleep 0.3
+    xdotool key --clearmodifiers Return # Recover, the default
+    window=""
+    wait_for main_window_shown 10 "no window after recovering" || return 1
+    wait_for title_marked 10 "the recovered section is not marked as changed" || return 1
+    import -window root "$out/recovered.png"
+    kill -9 "$pid"
+    wait "$pid" 2>/dev/null || true
+}
+
+if [ -n "$inside" ]; then
+    inner
+    exit $?
+fi
+
+need_x_tools
+rm -rf "$out"
+mkdir -p "$out"
+export XDG_DATA_HOME="$out/data"
+cp "$(dirname "$project")"/*.txt "$(dirname "$project")"/*.crt "$out/"
+project="$out/$(basename "$project")"
+
+failed=0
+xvfb-run -a -s "-screen 0 1280x900x24" "$0" --inside "$kalvero" "$project" "$out" || failed=1
+no_sanitizer_report "$out/stderr.txt" || failed=1
+[ "$failed" -eq 0 ] || { cat "$out/stderr.txt" 2>/dev/null || true; exit 1; }
+echo "recovery offered and opened: $out/question.png, $out/recovered.png"

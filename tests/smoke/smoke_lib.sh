@@ -1,0 +1,46 @@
+# Shell helpers of the real-window tests, sourced by them.
+
+# Calls the named check every half second until it succeeds; after the given seconds it says why,
+# kills kalvero ($pid) and fails.
+wait_for() {
+    tries=0
+    until "$1"; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt $(($2 * 2)) ]; then
+            echo "$3"
+            kill -9 "$pid" 2>/dev/null || true
+            return 1
+        fi
+        sleep 0.5
+    done
+}
+
+# Succeeds once kalvero ($pid) shows a window whose title matches the pattern; sets $window.
+window_titled() {
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "kalvero ended before showing its window"
+        exit 1
+    fi
+    window=$(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ]
+}
+
+kalvero_ended() {
+    ! kill -0 "$pid" 2>/dev/null
+}
+
+# Exits 77 (skipped) when an X tool is missing.
+need_x_tools() {
+    for tool in xvfb-run xdotool import convert; do
+        command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
+    done
+}
+
+# Fails when kalvero's standard error holds a sanitizer report.
+no_sanitizer_report() {
+    if [ -s "$1" ] && grep -E -q 'Sanitizer|runtime error:' "$1"; then
+        echo "sanitizer report:"
+        cat "$1"
+        return 1
+    fi
+}
