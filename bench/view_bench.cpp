@@ -1,5 +1,6 @@
 // A repaint of the big projects as the window does it while the user zooms: extents, the
-// renderer, and painting the chart into a 1920x1080 picture.
+// renderer, and painting the chart into a 1920x1080 picture; and an edit with its repaint, as the
+// window runs it from the document's change signal.
 #include "big_project.h"
 
 #include "view/section_document.h"
@@ -12,6 +13,11 @@
 using namespace kalvero;
 
 namespace {
+
+// The section itself, so that the renderer can be called on it without the repaint around it.
+struct BenchDocument : SectionDocument {
+    using SectionDocument::EditableModel;
+};
 
 // The medium (argument 0) or large (1) project on a 1920x1080 chart.
 void OpenBig(SectionDocument& doc, const benchmark::State& state) {
@@ -34,12 +40,12 @@ void Repaint(benchmark::State& state) {
 
 // The first repaint after opening: no curve's mean is known yet.
 void RepaintFirst(benchmark::State& state) {
-    SectionDocument doc;
+    BenchDocument doc;
     OpenBig(doc, state);
     doc.Repaint(false);
     QImage image(1920, 1080, QImage::Format_RGB32);
     for (auto _ : state) {
-        DrawSection(doc.Model, doc.Chart1, doc.Chart1.LeftAxis.Minimum(),
+        DrawSection(doc.EditableModel(), doc.Chart1, doc.Chart1.LeftAxis.Minimum(),
                     doc.Chart1.LeftAxis.Maximum());
         QPainter painter(&image);
         doc.Chart1.Paint(painter);
@@ -61,8 +67,37 @@ void RepaintZoomed(benchmark::State& state) {
     }
 }
 
+// Adding a layer to a borehole and taking it back, each step repainted from the change signal as
+// the window does; counts the repaints a change causes.
+void EditAndRepaint(benchmark::State& state) {
+    BenchDocument doc;
+    OpenBig(doc, state);
+    doc.Repaint(false);
+    for (size_t i = 0; i < doc.Model().Boreholes.size(); ++i)
+        if (!doc.Model().Boreholes[i].IsCarotage())
+            doc.EditableModel().CurrentBorehole = static_cast<int32_t>(i);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    long repaints = 0;
+    QObject::connect(&doc, &SectionDocument::Changed, [&](unsigned refresh) {
+        if (!(refresh & RefreshChart))
+            return;
+        ++repaints;
+        doc.Repaint(false);
+        QPainter painter(&image);
+        doc.Chart1.Paint(painter);
+    });
+    long changes = 0;
+    for (auto _ : state) {
+        doc.InsertLayer(0);
+        doc.UndoStack().undo();
+        changes += 2;
+    }
+    state.counters["repaints_per_change"] = double(repaints) / double(changes);
+}
+
 } // namespace
 
+BENCHMARK(EditAndRepaint)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Repaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RepaintFirst)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RepaintZoomed)->Unit(benchmark::kMillisecond)->UseRealTime();

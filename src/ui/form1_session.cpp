@@ -40,7 +40,8 @@ bool TForm1::MaybeSave() {
     case SaveAnswer::Save:
         return SpeedButton9Click();
     case SaveAnswer::Discard:
-        Autosave1->Remove();
+        // The recovery goes once the changes are really gone (the next project opened, or a
+        // clean end): an open that fails keeps the section, and with it its recovery.
         return true;
     case SaveAnswer::Cancel:
         break;

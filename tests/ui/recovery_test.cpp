@@ -2,11 +2,13 @@
 #include "window_fixture.h"
 
 #include "files/project_file.h"
+#include "ui/autosave.h"
 #include "ui/window_paths.h"
 #include "view/recovery_store.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <sys/wait.h>
@@ -103,6 +105,28 @@ TEST_F(RecoveryTest, AutosaveWritesTheSectionUntilItIsSaved) {
     EXPECT_TRUE(RecoveryProjects().isEmpty());
     QTest::qWait(1500);
     EXPECT_TRUE(RecoveryProjects().isEmpty()) << "nothing unsaved, nothing written";
+}
+
+TEST_F(RecoveryTest, AFailedAutosaveIsToldOnceInTheStatusBar) {
+    qputenv("KALVERO_AUTOSAVE_SECONDS", "1");
+    const QString root = RecoveryStore::DefaultRoot();
+    QDir().mkpath(QFileInfo(root).path());
+    QFile blocker(root); // a file where the recovery folder would go
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    Start({});
+    int told = 0;
+    QObject::connect(Form->Autosave1, &Autosave::Failed, [&told] { ++told; });
+    Form->SpeedButton1->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told > 0; }, 5000));
+    QTest::qWait(2500); // a second try, which fails again quietly
+    EXPECT_EQ(told, 1);
+    const QString message = Form->statusBar()->currentMessage();
+    EXPECT_TRUE(message.startsWith("Autosave failed") && message.contains("recovery"))
+        << message.toStdString();
+    EXPECT_TRUE(Dialogs->Errors.isEmpty()) << "no box for a failed autosave";
+    QFile::remove(root);
 }
 
 } // namespace
