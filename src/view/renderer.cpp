@@ -23,29 +23,34 @@ namespace {
 constexpr double NoMin = 1e19, NoMax = -1e19;
 constexpr int PictureCap = 10000;
 constexpr int32_t CurrentOutline = 255, OtherOutline = 0;
-// Marks a value left out of a logarithmic curve (0 or below): a gap in the line.
-constexpr double LeftOut = std::numeric_limits<double>::quiet_NaN();
+// Marks a gap in a curve's line: a missing value, or on a logarithmic curve a value of 0 or
+// below. A gap is drawn as an invisible point and counts for no statistic.
+constexpr double Gap = std::numeric_limits<double>::quiet_NaN();
 
 double Mean(MeanCache* cache, const carotagedata& e, const arofdoubleM& values) {
     return cache ? cache->Mean(e.Series.get(), values) : RobustMean(values);
 }
 
-// Pass 1 for one carotage entry: prepared values, CurveMean, CurveMin, CurveMax.
+// Pass 1 for one carotage entry: prepared values, CurveMean, CurveMin, CurveMax. The points keep
+// their values; only the prepared list carries the gaps.
 arofdoubleM PrepareValues(carotagedata& e, int& leftOut, MeanCache* cache) {
     arofdoubleM values(e.Points.size());
     int skipped = 0;
     for (size_t k = 0; k < values.size(); ++k) {
         const double v = e.Points[k].second;
-        if (!e.Logarithmic) {
+        if (v == MissingValue) {
+            values[k] = Gap;
+            ++skipped;
+        } else if (!e.Logarithmic) {
             values[k] = v;
         } else if (v > 0) {
             values[k] = std::log(v);
         } else {
-            values[k] = LeftOut;
+            values[k] = Gap;
             ++skipped;
+            ++leftOut; // told to the user: unlike a missing value, the number is there
         }
     }
-    leftOut += skipped;
     if (e.NormType == 0 || skipped == static_cast<int>(values.size())) {
         e.CurveMean = 0;
     } else if (skipped == 0) {
@@ -108,15 +113,18 @@ void DrawCurve(const Section& section, size_t index, TChart& chart, const arofdo
     series->SeriesColor = ColorFromValue(e.CurveColor);
     const double width = std::fabs(e.ColumnLeft - e.ColumnRight);
     const CurveMapping mapping(e.ColumnLeft, width, lo, hi);
+    // The current curve's name goes on its first drawn point: on a gap it would not be shown.
     const bool current = static_cast<int32_t>(index) == section.CurrentBorehole;
-    const QString mark = QString::fromLocal8Bit(e.Name.data(), static_cast<int>(e.Name.size()));
+    QString mark = current ? QString::fromLocal8Bit(e.Name.data(), static_cast<int>(e.Name.size()))
+                           : QString();
     for (size_t k = 0; k < values.size(); ++k) {
         const double depth = e.Points[k].first;
-        const QString label = current && k == 0 ? mark : QString();
-        if (std::isnan(values[k]))
-            series->AddXY(e.HorizontalPosition - width / 2, depth, label, clNone);
-        else
-            series->AddXY(mapping.X(values[k]), depth, label);
+        if (std::isnan(values[k])) {
+            series->AddXY(e.HorizontalPosition - width / 2, depth, QString(), clNone);
+        } else {
+            series->AddXY(mapping.X(values[k]), depth, mark);
+            mark.clear();
+        }
     }
 }
 

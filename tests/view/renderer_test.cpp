@@ -173,6 +173,83 @@ TEST(DrawSection, CurvesWithoutWidthAndBadLogarithmsStillDraw) {
     EXPECT_DOUBLE_EQ(log.CurveMax - log.CurveMin, 2.0); // the left-out values are no statistics
 }
 
+TEST(DrawSection, MissingValuesAreGaps) {
+    constexpr double M = MissingValue;
+    const double E2 = std::exp(2.0);
+    const double none = std::nan("");
+    struct Case {
+        const char* Name;
+        arofcomplexM Points;
+        bool Logarithmic;
+        int32_t NormType;
+        std::vector<double> Xs; // nan: a gap
+        double Mean, Min, Max;
+    };
+    const Case cases[] = {
+        {"centred", {{1, 10}, {2, M}, {3, 30}}, false, 2, {44, none, 50}, 20, -10, 10},
+        {"logarithmic", {{1, 1}, {2, M}, {3, E2}}, true, 2, {44, none, 50}, 1, -1, 1},
+        {"not centred, gap first", {{1, M}, {2, 10}, {3, 20}}, false, 0, {none, 44, 50}, 0, 10, 20},
+        {"only gaps", {{1, M}, {2, M}}, false, 1, {none, none}, 0, 1e19, -1e19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fixture f;
+        carotagedata& e = f.Curve(50, c.Points, c.NormType);
+        e.Logarithmic = c.Logarithmic;
+        const DrawOutcome outcome = f.Draw();
+        EXPECT_FALSE(outcome.Error);
+        EXPECT_EQ(outcome.LeftOutPoints, 0) << "a missing value is no value of 0 or below";
+        EXPECT_NEAR(e.CurveMean, c.Mean, 1e-12);
+        EXPECT_NEAR(e.CurveMin, c.Min, 1e-12);
+        EXPECT_NEAR(e.CurveMax, c.Max, 1e-12);
+        const TLineSeries* series = SeriesOf(e);
+        ASSERT_EQ(series->Count(), static_cast<int>(c.Xs.size()));
+        for (int k = 0; k < series->Count(); ++k) {
+            EXPECT_EQ(series->IsNone(k), std::isnan(c.Xs[k])) << "point " << k;
+            if (!std::isnan(c.Xs[k])) {
+                EXPECT_NEAR(series->XValue(k), c.Xs[k], 1e-9) << "point " << k;
+            }
+            EXPECT_EQ(series->YValue(k), c.Points[k].first);
+        }
+        EXPECT_EQ(e.Points, c.Points) << "the points keep their values for saving";
+    }
+
+    // A member with a gap widens its group by its real values only.
+    Fixture g;
+    carotagedata& a = g.Curve(30, {{0, 0}, {1, 10}}, 0, 1);
+    g.Curve(70, {{0, 0}, {1, M}, {2, 20}}, 0, 1);
+    g.Draw();
+    ExpectXs(a, {24, 27});
+}
+
+TEST(DrawSection, NameOnTheFirstDrawnPointOfTheCurrentCurve) {
+    constexpr double M = MissingValue;
+    struct Case {
+        const char* Name;
+        arofcomplexM Points;
+        bool Logarithmic;
+        std::vector<QString> Labels;
+    };
+    const Case cases[] = {
+        {"first point drawn", {{0, 1}, {1, 2}, {2, 3}}, false, {"K1", "", ""}},
+        {"first point missing", {{0, M}, {1, 2}, {2, 3}}, false, {"", "K1", ""}},
+        {"two gaps", {{0, M}, {1, -1}, {2, 3}, {3, 4}}, true, {"", "", "K1", ""}},
+        {"nothing drawn", {{0, M}, {1, 0}}, true, {"", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fixture f;
+        carotagedata& e = f.Curve(50, c.Points);
+        e.Name = "K1";
+        e.Logarithmic = c.Logarithmic;
+        f.Draw();
+        std::vector<QString> labels;
+        for (int k = 0; k < SeriesOf(e)->Count(); ++k)
+            labels.push_back(SeriesOf(e)->Label(k));
+        EXPECT_EQ(labels, c.Labels);
+    }
+}
+
 TEST(DrawSection, ColumnBoxAndPicture) {
     Fixture f;
     f.Chart1.LeftAxis.SetMinMax(0, 30);
