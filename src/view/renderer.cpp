@@ -78,13 +78,15 @@ struct GroupRange {
     double Lo = NoMin, Hi = NoMax;
 };
 
-// A member joins its group's range when its strip overlaps the visible horizontal range.
+// A member joins its group's range when its strip overlaps the visible horizontal range. A
+// negative Percent puts ColumnLeft right of ColumnRight, so the strip's ends are taken in order.
 std::map<int32_t, GroupRange> GroupRanges(const Section& section, const TChart& chart) {
     const double left = std::min(chart.BottomAxis.Minimum(), chart.BottomAxis.Maximum());
     const double right = std::max(chart.BottomAxis.Minimum(), chart.BottomAxis.Maximum());
     std::map<int32_t, GroupRange> groups;
     for (const carotagedata& e : section.Boreholes) {
-        if (!e.IsCarotage() || e.ColumnRight < left || e.ColumnLeft > right)
+        const auto [stripLeft, stripRight] = std::minmax(e.ColumnLeft, e.ColumnRight);
+        if (!e.IsCarotage() || stripRight < left || stripLeft > right)
             continue;
         GroupRange& g = groups[e.DataIndex];
         g.Lo = std::min(g.Lo, e.CurveMin);

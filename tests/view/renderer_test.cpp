@@ -250,6 +250,23 @@ TEST(DrawSection, NameOnTheFirstDrawnPointOfTheCurrentCurve) {
     }
 }
 
+TEST(DrawSection, NegativePercentStripsJoinTheirGroupInAFittedView) {
+    // The view is fitted to the two positions; a negative Percent swaps each strip's edges.
+    for (const auto& [percent, firstXs] : {std::pair{3.0, std::vector<double>{24, 27}},
+                                           std::pair{-3.0, std::vector<double>{30, 33}}}) {
+        SCOPED_TRACE(percent);
+        Fixture f;
+        f.Chart1.BottomAxis.SetMinMax(30, 70);
+        carotagedata& a = f.Curve(30, {{0, 0}, {1, 10}}, 0, 1);
+        carotagedata& b = f.Curve(70, {{0, 0}, {1, 20}}, 0, 1);
+        a.Percent = b.Percent = percent;
+        f.Draw();
+        EXPECT_EQ(a.ColumnLeft > a.ColumnRight, percent < 0);
+        ExpectXs(a, firstXs); // the range 0..20 of the group, not 0..10 of its own
+        EXPECT_NEAR(Fixture::Points(b)[1].x() - Fixture::Points(b)[0].x(), 6, 1e-9);
+    }
+}
+
 TEST(DrawSection, ColumnBoxAndPicture) {
     Fixture f;
     f.Chart1.LeftAxis.SetMinMax(0, 30);
