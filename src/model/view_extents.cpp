@@ -5,25 +5,48 @@
 
 namespace kalvero {
 
+namespace {
+
+// The smallest and the largest of the finite values taken; nothing until the first one, so the
+// extents start from the section's own values and no start value can stand in for them.
+struct Span {
+    std::optional<double> Low, High;
+    void Lower(double v) {
+        if (std::isfinite(v) && (!Low || v < *Low))
+            Low = v;
+    }
+    void Raise(double v) {
+        if (std::isfinite(v) && (!High || v > *High))
+            High = v;
+    }
+};
+
+} // namespace
+
 SectionExtents ComputeExtents(const Section& section,
                               const std::optional<PictureCorners>& picture) {
-    SectionExtents e;
+    Span x, tops, bottoms;
     if (picture) {
-        e.MinX = std::min(e.MinX, picture->X1);
-        e.MinDepth = std::min(e.MinDepth, picture->Y1);
-        e.MaxX = std::max(e.MaxX, picture->X2);
-        e.MaxDepth = std::max(e.MaxDepth, picture->Y2);
+        x.Lower(picture->X1);
+        x.Raise(picture->X2);
+        tops.Lower(picture->Y1);
+        bottoms.Raise(picture->Y2);
     }
     for (const carotagedata& entry : section.Boreholes) {
-        e.MinX = std::min(e.MinX, entry.HorizontalPosition);
-        e.MaxX = std::max(e.MaxX, entry.HorizontalPosition);
-        e.MinDepth = std::min(e.MinDepth, entry.PositionFromSurface);
+        x.Lower(entry.HorizontalPosition);
+        x.Raise(entry.HorizontalPosition);
+        tops.Lower(entry.PositionFromSurface);
+        tops.Raise(entry.PositionFromSurface);
         if (!entry.Z.empty())
-            e.MaxDepth = std::max(e.MaxDepth, entry.Z.back() + entry.PositionFromSurface);
+            bottoms.Raise(entry.Z.back() + entry.PositionFromSurface);
         if (!entry.Points.empty())
-            e.MaxDepth =
-                std::max(e.MaxDepth, entry.Points.back().first + entry.PositionFromSurface);
+            bottoms.Raise(entry.Points.back().first + entry.PositionFromSurface);
     }
+    SectionExtents e;
+    e.MinX = x.Low.value_or(x.High.value_or(0));
+    e.MaxX = x.High.value_or(e.MinX);
+    e.MinDepth = tops.Low.value_or(bottoms.High.value_or(0));
+    e.MaxDepth = bottoms.High.value_or(tops.High.value_or(e.MinDepth));
     if (e.MaxX == e.MinX) {
         e.MaxX += 1.0;
         e.MinX -= 1.0;

@@ -7,11 +7,15 @@
 namespace kalvero {
 
 // The section's extents: horizontal positions and depths over every entry and the section
-// picture. The smallest values start high and the largest low, so an empty depth range stays
-// inverted (the axis swaps it).
+// picture. Positions and the picture's X set the horizontal extent; tops (PositionFromSurface)
+// and the picture's first corner the smallest depth; the deepest layer bottom or curve point
+// below its entry's top and the picture's second corner the largest depth. Without any of the
+// latter the largest depth is the deepest top. A sum that overflowed to infinity counts for
+// nothing, so the view still fits every finite value. An empty section without a picture has
+// the extents (-1, 1, 0, 0).
 struct SectionExtents {
-    double MinX = MissingValue, MaxX = -MissingValue;
-    double MinDepth = MissingValue, MaxDepth = -MissingValue;
+    double MinX = 0, MaxX = 0;
+    double MinDepth = 0, MaxDepth = 0;
 };
 
 // Two corner points of the section picture, in ascending order of X.

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 
 using namespace kalvero;
 
@@ -105,14 +106,35 @@ TEST(Repaint, SectionPictureCountsForTheExtents) {
     EXPECT_TRUE(pictureOnly.Repaint(false).Ran);
 }
 
-TEST(Repaint, NothingToDrawSwapsTheDepthAxis) {
+TEST(Repaint, NothingToDrawShowsTheTop) {
     Doc doc;
     carotagedata& e = doc.Add(EntryKind::Carotage, 5, 2, 0);
     e.Z.clear();
     e.H.clear();
+    const RepaintOutcome outcome = doc.Repaint(false);
+    EXPECT_EQ(doc.Chart1.LeftAxis.Minimum(), 2);
+    EXPECT_DOUBLE_EQ(doc.Chart1.LeftAxis.Maximum(), 2 + 1e-10);
+    EXPECT_EQ(outcome.ViewTop, 1);
+    EXPECT_DOUBLE_EQ(outcome.ViewBottom, 3 + 1e-10);
+}
+
+TEST(Repaint, FarPositionsAndOverflowingDepthsStillFit) {
+    Doc far;
+    far.Add(EntryKind::Borehole, 2e8, 2e8, 10);
+    far.Add(EntryKind::Borehole, 3e8, 3e8, 10);
+    far.Repaint(false);
+    EXPECT_EQ(far.Axes(), (Axes{2e8, 3e8, 2e8, 3e8 + 10}));
+
+    // A bottom beyond the doubles leaves the view to the finite depths, not to the former axes.
+    Doc doc;
+    doc.Add(EntryKind::Borehole, 10, 0, 20);
+    carotagedata& deep = doc.Add(EntryKind::Borehole, 30, 5, 40);
     doc.Repaint(false);
-    EXPECT_EQ(doc.Chart1.LeftAxis.Minimum(), -MissingValue);
-    EXPECT_EQ(doc.Chart1.LeftAxis.Maximum(), 2);
+    ASSERT_EQ(doc.Axes(), (Axes{10, 30, 0, 45}));
+    deep.PositionFromSurface = 1e308;
+    deep.Z = {std::numeric_limits<double>::max()};
+    EXPECT_FALSE(doc.Repaint(false).Error);
+    EXPECT_EQ(doc.Axes(), (Axes{10, 30, 0, 20}));
 }
 
 TEST(Repaint, CurveMeansFollowChangedValues) {
