@@ -71,8 +71,11 @@ BrushEditorDialog::BrushEditorDialog(const Fill& fill, QWidget* parent)
 }
 
 Fill BrushEditorDialog::Chosen() const {
-    const int row = Patterns->currentRow();
-    return {row >= 0 ? row : Start.PatternCode, ValueFromColor(Color)};
+    // The selection, not the current row: the list makes its first row current when it takes
+    // the focus, which is no choice of the user's.
+    const QList<QListWidgetItem*> selected = Patterns->selectedItems();
+    const int32_t pattern = selected.isEmpty() ? Start.PatternCode : Patterns->row(selected[0]);
+    return {pattern, ValueFromColor(Color)};
 }
 
 void BrushEditorDialog::ChooseColor() {
@@ -96,10 +99,10 @@ void BrushEditorDialog::SetColor(const QColor& color) {
         Patterns->item(code)->setIcon(Swatch(code, colour));
 }
 
-Fill EditFill(QWidget* parent, const Fill& fill) {
+std::optional<Fill> EditFill(QWidget* parent, const Fill& fill) {
     BrushEditorDialog dialog(fill, parent);
     if (dialog.exec() != QDialog::Accepted)
-        return fill;
+        return std::nullopt;
     return dialog.Chosen();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QListWidget;
 class QToolButton;
 
@@ -16,8 +18,8 @@ class BrushEditorDialog : public QDialog {
 public:
     explicit BrushEditorDialog(const Fill& fill, QWidget* parent = nullptr);
 
-    // The fill as chosen: the selected position (the handed pattern when nothing is selected,
-    // e.g. for a code the list does not hold) and the colour.
+    // The fill as chosen: the selected position (the handed pattern, whatever its code, when
+    // nothing is selected) and the colour.
     Fill Chosen() const;
 
     QListWidget* Patterns = nullptr;
@@ -31,7 +33,7 @@ private:
     QColor Color;
 };
 
-// Runs the editor modally; Cancel gives back the fill as it was handed in.
-Fill EditFill(QWidget* parent, const Fill& fill);
+// Runs the editor modally; nothing for Cancel.
+std::optional<Fill> EditFill(QWidget* parent, const Fill& fill);
 
 } // namespace kalvero

@@ -66,7 +66,7 @@ void QtFileDialogs::ShowError(const QString& text) {
     QMessageBox::critical(parent_, Caption, text);
 }
 
-Fill QtFileDialogs::EditFill(const Fill& fill) {
+std::optional<Fill> QtFileDialogs::EditFill(const Fill& fill) {
     return kalvero::EditFill(parent_, fill);
 }
 

@@ -41,8 +41,8 @@ public:
     virtual std::optional<QString> GetText(const QString& title, const QString& label,
                                            const QString& initial) = 0;
     virtual void ShowError(const QString& text) = 0;
-    // The brush editor on a fill; Cancel gives back the fill as it was handed in.
-    virtual Fill EditFill(const Fill& fill) = 0;
+    // The brush editor on a fill; nothing for Cancel.
+    virtual std::optional<Fill> EditFill(const Fill& fill) = 0;
     // Shows the dialog modally and returns when it is closed, however that happened.
     virtual void RunModal(QDialog& dialog) = 0;
     // Pops the menu up at a screen position; its actions run what the user picks.
@@ -65,7 +65,7 @@ public:
     std::optional<QString> GetText(const QString& title, const QString& label,
                                    const QString& initial) override;
     void ShowError(const QString& text) override;
-    Fill EditFill(const Fill& fill) override;
+    std::optional<Fill> EditFill(const Fill& fill) override;
     void RunModal(QDialog& dialog) override;
     void ShowPopup(QMenu& menu, QPoint globalPosition) override;
     SaveAnswer AskSaveChanges(const QString& question) override;

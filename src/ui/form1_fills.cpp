@@ -18,6 +18,18 @@
 
 namespace kalvero {
 
+namespace {
+
+// The brush editor keeps a pattern it lists in a style byte; a fill handed back unchosen keeps
+// its code, whatever it is.
+Fill EditedFill(const Fill& handed, const Fill& chosen) {
+    if (chosen.PatternCode == handed.PatternCode)
+        return chosen;
+    return {PatternFromStyleByte(chosen.PatternCode), chosen.Color};
+}
+
+} // namespace
+
 void TForm1::CreateFillTools() {
     StringGrid1 = new PaletteStrip(Doc.Palette());
     StringGrid1->Showing = [this] { return !Doc.Model().Empty(); };
@@ -85,8 +97,8 @@ void TForm1::AdvStringGrid1MouseDown(int col, int row, Qt::MouseButton button,
         ExchangeSource = *fill;
         dialogs_->ShowPopup(*PopupMenu2, globalPosition);
     } else if (button == Qt::LeftButton && row == SelectedLayerRow) {
-        const Fill chosen = dialogs_->EditFill(*fill);
-        Doc.SetLayerFill(row - 1, {PatternFromStyleByte(chosen.PatternCode), chosen.Color});
+        if (const std::optional<Fill> chosen = dialogs_->EditFill(*fill))
+            Doc.SetLayerFill(row - 1, EditedFill(*fill, *chosen));
     } else if (button == Qt::LeftButton) {
         SelectedLayerRow = row; // a second click on this cell opens the brush editor
     }
@@ -95,9 +107,9 @@ void TForm1::AdvStringGrid1MouseDown(int col, int row, Qt::MouseButton button,
 void TForm1::Exchange(ExchangeKind kind) {
     if (Doc.Model().Empty())
         return;
-    const Fill chosen = dialogs_->EditFill(ExchangeSource);
-    Doc.ExchangeFills(ExchangeSource, {PatternFromStyleByte(chosen.PatternCode), chosen.Color},
-                      kind);
+    // Cancel changes nothing, not even a refill.
+    if (const std::optional<Fill> chosen = dialogs_->EditFill(ExchangeSource))
+        Doc.ExchangeFills(ExchangeSource, EditedFill(ExchangeSource, *chosen), kind);
 }
 
 void TForm1::ExchangePC1Click() {

@@ -44,9 +44,9 @@ public:
     // nullopt stands for Cancel.
     std::deque<std::optional<Fill>> FillAnswers;
     std::vector<Fill> FillsHanded;
-    Fill EditFill(const Fill& fill) override {
+    std::optional<Fill> EditFill(const Fill& fill) override {
         FillsHanded.push_back(fill);
-        return Next(FillAnswers, "brush editor").value_or(fill);
+        return Next(FillAnswers, "brush editor");
     }
     // Each modal dialog is answered by the next script, which may work its controls and the
     // window before the dialog closes.

@@ -91,6 +91,31 @@ TEST_F(FillToolsTest, FillColumnOpensExchangeAndEditor) {
     EXPECT_EQ(Fills(0)[1], (Fill{72, 16777215}));
 }
 
+TEST_F(FillToolsTest, AFillNotChosenStaysAsItWas) {
+    AddBorehole({1, 1});
+    Prepare([](Section& s) { s.Current().P = {-3, 50}; });
+    const auto undoSteps = [&] { return Form->Doc.UndoStack().count(); };
+    const int steps = undoSteps();
+    struct Case {
+        int row;
+        std::optional<Fill> answer; // the editor's: nothing for Cancel, the handed fill for OK
+    };
+    for (const Case& c : {Case{1, std::nullopt}, Case{1, Fill{-3, 0}}, Case{2, std::nullopt},
+                          Case{2, Fill{50, 0}}}) {
+        SCOPED_TRACE(c.row);
+        Table().SetCurrentCell(1, c.row); // a click on the fill of the current row edits it
+        Dialogs->FillAnswers.push_back(c.answer);
+        ClickTable(3, c.row, Qt::LeftButton);
+        EXPECT_TRUE(Dialogs->FillAnswers.empty());
+        EXPECT_EQ(Fills(0), (std::vector<Fill>{{-3, 0}, {50, 0}}));
+    }
+    ClickTable(3, 1, Qt::RightButton);
+    Dialogs->FillAnswers.push_back(std::nullopt);
+    Form->ExchangePC1->trigger();
+    EXPECT_EQ(Fills(0), (std::vector<Fill>{{-3, 0}, {50, 0}}));
+    EXPECT_EQ(undoSteps(), steps) << "nothing changed, nothing to undo";
+}
+
 TEST_F(FillToolsTest, ExchangeCommands) {
     struct Case {
         QAction* TForm1::*Command;

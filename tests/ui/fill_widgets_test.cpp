@@ -38,15 +38,23 @@ TEST(BrushEditor, CodesOutsideTheListAndCancel) {
     BrushEditorDialog outside({50, 65280});
     EXPECT_EQ(outside.Patterns->currentRow(), -1);
     EXPECT_EQ(outside.Chosen(), (Fill{50, 65280})); // nothing chosen: the code stays
+    // The list makes a row current when it takes the focus; that is no choice.
+    outside.show();
+    outside.activateWindow();
+    outside.Patterns->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outside.Chosen(), (Fill{50, 65280}));
+    outside.Patterns->setCurrentRow(4);
+    EXPECT_EQ(outside.Chosen(), (Fill{4, 65280}));
 
-    // Cancel gives back the fill it was handed, whatever was chosen meanwhile.
+    // Cancel gives nothing back, whatever was chosen meanwhile.
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<BrushEditorDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         dialog->Patterns->setCurrentRow(3);
         dialog->reject();
     });
-    EXPECT_EQ(EditFill(nullptr, {5, 7}), (Fill{5, 7}));
+    EXPECT_EQ(EditFill(nullptr, {5, 7}), std::nullopt);
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<BrushEditorDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
