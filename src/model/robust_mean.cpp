@@ -11,11 +11,14 @@
 // nearly all its values and its plain mean.
 //
 // The farthest value from any mean is always the smallest or the largest of those still counted,
-// so each pass looks at the two ends of the counted range in sorted order and updates a running
-// sum. Only the ends are ever looked at, so only the k smallest and k largest values are put in
-// order (selection is linear); when the passes reach past them, k grows fourfold and they start
-// again. Typical curves finish with the first k: linear time; in every case O(n log n).
+// so each pass looks at the two ends of the counted range in sorted order and takes the rejected
+// value out of an exact running sum: every pass's mean is the correctly rounded sum of exactly the
+// values it counts, divided by their count, whichever values went before. Only the ends are ever
+// looked at, so only the k smallest and k largest values are put in order (selection is linear);
+// when the passes reach past them, k grows fourfold and they start again. Typical curves finish
+// with the first k: linear time; in every case O(n log n).
 #include "model/numbers.h"
+#include "model/numbers_exact_sum.h"
 
 #include <algorithm>
 #include <bit>
@@ -81,12 +84,6 @@ public:
             FindTopRun();
         }
     }
-    template <typename Visit> void ForEachCounted(Visit&& visit) const {
-        for (size_t i = Low; i < TopStart; ++i)
-            visit(Sorted[i]);
-        for (size_t i = std::max(TopFront, Low); i < End; ++i)
-            visit(Sorted[i]);
-    }
 
 private:
     void FindTopRun() {
@@ -114,25 +111,17 @@ private:
 
 namespace {
 
-// The plain mean of the values kept, summed in their original order. Values near the limits of a
-// double can make that sum overflow; then every value is scaled down by a power of two at least
-// as large as the count, which keeps the sum finite, and the mean scaled back up. The rounding of
-// a sum can put the mean of nearly equal values a unit in the last place outside them, hence the
-// clamp: a centre never lies beyond the values it centres.
-double MeanOfKept(const arofdoubleM& values, const arofboolM& kept, size_t count, double lowest,
-                  double highest) {
-    double total = 0;
-    for (size_t i = 0; i < values.size(); ++i)
-        if (kept[i])
-            total += values[i];
+// The mean of the counted values: their exact sum rounded to the nearest double, divided by their
+// count. Near the limits of a double the rounded sum itself would overflow; the sum is then read
+// scaled down by a power of two at least as large as the count, which the division brings back
+// into range, and the mean scaled back up. A mean of nearly equal values can still round a unit
+// in the last place past them, hence the clamp: a centre never lies beyond the values it centres.
+double MeanOf(ExactSum& sum, size_t count, double lowest, double highest) {
+    const double total = sum.Rounded();
     double mean = total / static_cast<double>(count);
     if (!std::isfinite(total)) {
         const int shift = static_cast<int>(std::bit_width(count));
-        double scaled = 0;
-        for (size_t i = 0; i < values.size(); ++i)
-            if (kept[i])
-                scaled += std::ldexp(values[i], -shift);
-        mean = std::ldexp(scaled / static_cast<double>(count), shift);
+        mean = std::ldexp(sum.Rounded(-shift) / static_cast<double>(count), shift);
     }
     return std::clamp(mean, lowest, highest);
 }
@@ -142,9 +131,9 @@ struct Passes {
     double Result = 0;
 };
 
-// The passes over samples whose k smallest and k largest are in order (all of them for k >= n/2).
-Passes RunPasses(const arofdoubleM& values, std::vector<Sample>& samples, size_t k,
-                 double threshold) {
+// The passes over samples whose k smallest and k largest are in order (all of them for k >= n/2),
+// starting from the exact sum of all of them.
+Passes RunPasses(std::vector<Sample>& samples, size_t k, double threshold, ExactSum sum) {
     const size_t present = samples.size();
     if (2 * k >= present) {
         std::sort(samples.begin(), samples.end(), Before);
@@ -159,20 +148,17 @@ Passes RunPasses(const arofdoubleM& values, std::vector<Sample>& samples, size_t
     }
     CountedRange range(samples, k, present - std::min(k, present));
     const size_t mostRejections = (present - 1) / 2;
-    long double sum = 0;
-    for (const Sample& s : samples)
-        sum += s.Value;
     size_t count = present;
     while (!range.Overflow() && count > 1 && !range.AllEqual() &&
            present - count < mostRejections) {
-        const double mean = static_cast<double>(sum / count);
+        const double mean = MeanOf(sum, count, range.Lowest().Value, range.Highest().Value);
         const double low = std::fabs(range.Lowest().Value - mean);
         const double high = std::fabs(range.Highest().Value - mean);
         const bool takeLow =
             low > high || (low == high && range.Lowest().Index < range.Highest().Index);
         if (std::max(low, high) <= threshold)
             break;
-        sum -= takeLow ? range.Lowest().Value : range.Highest().Value;
+        sum.Remove(takeLow ? range.Lowest().Value : range.Highest().Value);
         --count;
         takeLow ? range.RejectLowest() : range.RejectHighest();
     }
@@ -180,10 +166,7 @@ Passes RunPasses(const arofdoubleM& values, std::vector<Sample>& samples, size_t
         return {true, 0};
     if (range.AllEqual())
         return {false, range.Highest().Value};
-    arofboolM kept(values.size());
-    FillFlags(kept, false);
-    range.ForEachCounted([&](const Sample& s) { kept[s.Index] = 1; });
-    return {false, MeanOfKept(values, kept, count, range.Lowest().Value, range.Highest().Value)};
+    return {false, MeanOf(sum, count, range.Lowest().Value, range.Highest().Value)};
 }
 
 } // namespace
@@ -197,8 +180,11 @@ double RobustMean(const arofdoubleM& values) {
         if (values[i] != MissingValue)
             samples.push_back({values[i], static_cast<uint32_t>(i)});
     const double threshold = 3.0 * 1.4826 * MedianAbsoluteDeviation(samples);
+    ExactSum sum;
+    for (const Sample& s : samples)
+        sum.Add(s.Value);
     for (size_t k = 64;; k *= 4) {
-        const Passes passes = RunPasses(values, samples, k, threshold);
+        const Passes passes = RunPasses(samples, k, threshold, sum);
         if (!passes.Overflowed)
             return passes.Result;
     }

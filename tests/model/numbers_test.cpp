@@ -253,6 +253,8 @@ TEST(CountNonMissing, CountsPresentValues) {
 
 TEST(RobustMean, SmallCases) {
     const double above13 = std::nextafter(1.3, 2.0);
+    const double above015 = std::nextafter(0.015, 1.0);
+    const double below015 = std::nextafter(0.015, 0.0);
     struct Case {
         arofdoubleM Values;
         double Expected;
@@ -267,8 +269,20 @@ TEST(RobustMean, SmallCases) {
         {{10, 10, MissingValue, 10, -1000, 10}, 10}, // missing values never count
         // The sum overflows; the mean does not.
         {{std::ldexp(1.5, 1023), std::ldexp(1.75, 1023)}, std::ldexp(1.625, 1023)},
-        // The rounded sum of nearly equal values would put their mean above them all.
-        {{1.3, 1.3, 1.3, above13, above13, above13}, above13},
+        // The exact mean lies half-way between neighbouring doubles: the sum's rounding decides.
+        {{1.3, 1.3, 1.3, above13, above13, above13}, 1.3},
+        // The rounded sum of nearly equal values would put their mean above them all, or below.
+        {{0.015, above015, above015, above015, above015}, above015},
+        {{below015, below015, below015, below015, 0.015}, below015},
+        // 3.4 and 9.4 lie 3 from the first mean as written, but the doubles put 9.4 farther:
+        // rejecting it leaves a mean (35.4 / 6) that keeps 3.4, where rejecting 3.4 first would
+        // go on to reject 3.5 and end at 7.58.
+        {{7.5, 7, 6.4, 3.4, 7.6, 3.5, 9.4}, 35.4 / 6},
+        {{9.4, 3.5, 7.6, 3.4, 6.4, 7, 7.5}, 35.4 / 6},
+        // Near the largest double: the sum is far beyond it, the mean is not.
+        {{std::ldexp(1.5, 1023), std::ldexp(1.75, 1023), std::ldexp(1.5, 1023),
+          std::ldexp(1.75, 1023)},
+         std::ldexp(1.625, 1023)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RobustMean(c.Values), c.Expected);
@@ -297,13 +311,29 @@ TEST(RobustMean, CleanDataKeepsItsPlainMean) {
 
 namespace {
 
-// The passes written out plainly: a fresh mean over the counted values each pass, the farthest
-// value (lowest index among equals) rejected, and the same stop rule. Quadratic, for checking.
+// The exact sum of the counted values, rounded once, for values that are whole multiples of
+// 2^-80 below 2^26 (every value the tests below use): a 128-bit integer holds such sums exactly.
+double RoundedSum(const arofdoubleM& values, const arofboolM& counted) {
+    __extension__ using Wide = __int128;
+    Wide sum = 0;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (counted[i])
+            sum += static_cast<Wide>(std::ldexp(values[i], 80));
+    return std::ldexp(static_cast<double>(sum), -80);
+}
+
+// The passes written out plainly: a fresh mean over the counted values each pass (their sum
+// rounded once, divided by their count, kept within them), the farthest value (lowest index among
+// equals) rejected, and the same stop rule. Quadratic, for checking.
 double PlainRobustMean(const arofdoubleM& values) {
     arofdoubleM present;
     for (double v : values)
         if (v != MissingValue)
             present.push_back(v);
+    for (double v : present) {
+        const double scaled = std::ldexp(v, 80);
+        EXPECT_TRUE(scaled == std::floor(scaled) && std::fabs(v) < 0x1p26) << v;
+    }
     if (present.empty())
         return MissingValue;
     arofdoubleM sorted = present;
@@ -320,17 +350,14 @@ double PlainRobustMean(const arofdoubleM& values) {
         counted[i] = values[i] != MissingValue;
     size_t count = n;
     for (;;) {
-        double sum = 0;
-        for (size_t i = 0; i < values.size(); ++i)
-            if (counted[i])
-                sum += values[i];
-        const double mean = sum / count;
         std::set<double> distinct;
         for (size_t i = 0; i < values.size(); ++i)
             if (counted[i])
                 distinct.insert(values[i]);
         if (distinct.size() == 1)
             return *distinct.begin();
+        const double mean = std::clamp(RoundedSum(values, counted) / static_cast<double>(count),
+                                       *distinct.begin(), *distinct.rbegin());
         if (count == 1 || n - count >= (n - 1) / 2)
             return mean;
         double best = 0;
@@ -359,12 +386,19 @@ TEST(RobustMean, AgreesWithThePlainPasses) {
                 : pick < 3 ? 1000.0 * (random() % 5) - 2000 // outliers on both sides
                            : static_cast<double>(random() % levels);
         }
-        const double expected = PlainRobustMean(values);
-        const double actual = RobustMean(values);
-        if (expected == MissingValue)
-            EXPECT_EQ(actual, MissingValue);
-        else
-            EXPECT_NEAR(actual, expected, 1e-9 * (1 + std::fabs(expected))) << "round " << round;
+        EXPECT_EQ(RobustMean(values), PlainRobustMean(values)) << "round " << round;
+    }
+}
+
+TEST(RobustMean, NearTiesFallAsTheExactSumSays) {
+    // Values of one decimal are not exact in binary: which of two values as far from the mean as
+    // written is really farther, and so rejected, turns on the last bits of the sum.
+    std::mt19937 random(29);
+    for (int round = 0; round < 400; ++round) {
+        arofdoubleM values(3 + random() % (round < 300 ? 12 : 400));
+        for (double& v : values)
+            v = (random() % 8 == 0 ? 200.0 + random() % 100 : 30.0 + random() % 60) / 10;
+        EXPECT_EQ(RobustMean(values), PlainRobustMean(values)) << "round " << round;
     }
 }
 
