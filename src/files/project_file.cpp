@@ -70,8 +70,8 @@ void ApplyNumbersLine(carotagedata& entry, std::string_view line) {
         entry.DataIndex = RoundToInt32(v[4]);
     if (count > 5)
         entry.CurveColor = RoundToInt32(v[5]);
-    if (count > 6) // the flag is kept in one byte: its low 8 bits decide
-        entry.Logarithmic = (static_cast<uint32_t>(RoundToInt32(v[6])) & 0xFF) != 0;
+    if (count > 6) // the flag is kept in one byte: the low 8 bits of the number itself decide
+        entry.Logarithmic = RoundToLowByte(v[6]) != 0;
     if (count == 8)
         entry.PositionFromSurface = v[7];
     else if (count == 9)

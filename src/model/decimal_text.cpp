@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace kalvero {
@@ -104,12 +105,13 @@ void FifteenDigits(double magnitude, char* digits, int& exponent) {
     std::array<char, 64> buffer;
     // Shortest round-trip digits: when they are 15 or fewer they are also the value correctly
     // rounded to 15 digits, and no half can arise (a double is far closer to them than half a
-    // unit of the 15th digit).
+    // unit of the 15th digit). Not so for a subnormal, whose few bits make its shortest digits
+    // far coarser (5e-324 for 4.94065645841247e-324).
     auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                 std::chars_format::scientific);
     std::string_view text(buffer.data(), result.ptr - buffer.data());
     size_t ePos = text.find('e');
-    if (ePos - (ePos > 1 ? 1 : 0) > 15) {
+    if (ePos - (ePos > 1 ? 1 : 0) > 15 || magnitude < std::numeric_limits<double>::min()) {
         const std::string sixteen = ToChars(magnitude, std::chars_format::scientific, 15);
         const bool half = sixteen[16] == '5' &&
                           ToChars(magnitude, std::chars_format::scientific, 16)[17] == '0' &&

@@ -160,6 +160,16 @@ int32_t RoundToInt32(double value) {
     return static_cast<int32_t>(rounded);
 }
 
+uint8_t RoundToLowByte(double value) {
+    if (!std::isfinite(value))
+        return 0;
+    // fmod is exact, whatever the magnitude; its remainder has the sign of the integer.
+    double low = std::fmod(RoundHalfEven(value), 256.0);
+    if (low < 0)
+        low += 256;
+    return static_cast<uint8_t>(low);
+}
+
 void SplitToIntegers(std::string_view line, int skip, arofintM& values) {
     values.clear();
     ForEachItem(line, [&](int index, bool converted, double value) {

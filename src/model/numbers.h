@@ -45,6 +45,12 @@ double RoundHalfEven(double value);
 // of a 32-bit integer so that a huge number read from a file has a defined result.
 int32_t RoundToInt32(double value);
 
+// Rounds to the nearest integer, an exact half to the even neighbour, and keeps the low 8 bits of
+// that integer (of its two's complement when negative), as a field of one byte stores a number
+// read from a file. Exact at every magnitude: from 2^60 on a double is a multiple of 256, so its
+// low 8 bits are 0. NaN and the infinities give 0.
+uint8_t RoundToLowByte(double value);
+
 // Calls visit(itemIndex, converted, value) for every item of a line, in order, and stops early
 // when visit returns false. Items are maximal runs of characters other than blank and tab. The
 // readers use it to look at a line's numbers without storing all of them, so a huge line costs

@@ -95,6 +95,11 @@ TEST(ReadProject, NumbersLines) {
         {"100 3 1e12 0 0 1e20 0", 100, 3, 0, big, big, false},
         {"100 3 2 0 0 0 256", 100, 3, 0, 2, 0, false}, // the flag keeps its low 8 bits
         {"100 3 2 0 0 0 257", 100, 3, 0, 2, 0, true},
+        // The low 8 bits of the number itself, not of the number saturated to 32 bits.
+        {"100 3 2 0 0 0 2147483648", 100, 3, 0, 2, 0, false},
+        {"100 3 2 0 0 0 -2147483649", 100, 3, 0, 2, 0, true},
+        {"100 3 2 0 0 0 4294967297", 100, 3, 0, 2, 0, true},
+        {"100 3 2 0 0 0 1e20", 100, 3, 0, 2, 0, false},
         {"100 x 3 2 0 0 0 0", 100, 3, 0, 2, 0, false}, // unreadable items are dropped
         // Short lines: the numbers present, in order; the rest as for a new borehole.
         {"7 4 0", 7, 4, 0, 0, 0, false},

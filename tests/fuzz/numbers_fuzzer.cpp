@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -121,7 +122,7 @@ void CheckRounding(double value) {
     const double rounded = RoundHalfEven(value);
     const int32_t integer = RoundToInt32(value);
     if (std::isnan(value)) {
-        FuzzCheck(integer == 0, "NaN rounds to 0");
+        FuzzCheck(integer == 0 && RoundToLowByte(value) == 0, "NaN rounds to 0");
         return;
     }
     if (std::isinf(value)) {
@@ -136,12 +137,42 @@ void CheckRounding(double value) {
         FuzzCheck(std::fmod(rounded, 2.0) == 0, "an exact half goes to the even neighbour");
     const double saturated = std::clamp(rounded, -2147483648.0, 2147483647.0);
     FuzzCheck(integer == static_cast<int32_t>(saturated), "RoundToInt32 saturates");
+    // A double of 2^63 or more is a multiple of 2^11: its low 8 bits are 0.
+    const uint8_t lowByte =
+        std::fabs(rounded) < 0x1p63
+            ? static_cast<uint8_t>(static_cast<uint64_t>(static_cast<int64_t>(rounded)))
+            : 0;
+    FuzzCheck(RoundToLowByte(value) == lowByte, "RoundToLowByte keeps the low 8 bits");
 }
 
 std::string ExponentText(double value) {
     std::string text;
     AppendExponentForm(text, value);
     return text;
+}
+
+// The digits of the exponent form are the value's own, rounded to 15 (subnormals included), as
+// the C library prints them; only an exact half, which goes away from zero rather than to even,
+// and the largest doubles, which keep a mantissa that reads back, may differ.
+void CheckFifteenDigits(double value, const std::string& text) {
+    if (value == 0)
+        return;
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%.14e", std::fabs(value));
+    const std::string_view reference(printed);
+    const size_t e = reference.find('e');
+    const int exponent = std::atoi(printed + e + 1);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%c%.*sE%c%04d", value < 0 ? '-' : ' ',
+                  static_cast<int>(e), printed, exponent < 0 ? '-' : '+', std::abs(exponent));
+    if (text == expected || std::fabs(value) >= 1.797693134862315e308)
+        return;
+    static char full[1200];
+    std::snprintf(full, sizeof full, "%.1100e", std::fabs(value));
+    const std::string_view rest =
+        std::string_view(full).substr(16, std::string_view(full).find('e') - 16);
+    FuzzCheck(rest.find_first_not_of('0', 1) == std::string_view::npos && rest[0] == '5',
+              "the exponent form holds the value's 15 digits");
 }
 
 // The exponent form of a finite number reads back, through ConvertItem and through the readers'
@@ -162,6 +193,7 @@ void CheckExponentForm(double value) {
     FuzzCheck(std::fabs(back - value) <= allowed || std::fpclassify(value) == FP_SUBNORMAL,
               "the exponent form keeps 15 significant digits");
     FuzzCheck(ExponentText(back) == text, "the exponent form of what it reads back is the same");
+    CheckFifteenDigits(value, text);
     const std::string line = text + " " + text + " 0 0";
     int count = 0;
     ForEachNumber(line, [&](double item) {

@@ -156,6 +156,13 @@ TEST(ExponentForm, Examples) {
         // 2^44 + 0.5 is exactly a half at the 15th digit: away from zero, not to even.
         {17592186044416.5 * 10, " 1.75921860444165E+0014"},
         {1125899906842624.5, " 1.12589990684262E+0015"},
+        // Subnormals have 15 digits too, though their shortest texts are much shorter.
+        {5e-324, " 4.94065645841247E-0324"},
+        {-5e-324, "-4.94065645841247E-0324"},
+        {1e-323, " 9.88131291682493E-0324"},
+        {1e-310, " 9.99999999999997E-0311"},
+        {2.225073858507201e-308, " 2.22507385850720E-0308"},  // the largest subnormal
+        {2.2250738585072014e-308, " 2.22507385850720E-0308"}, // the smallest normal number
     };
     for (const auto& c : cases) {
         std::string out;
@@ -235,6 +242,40 @@ TEST(SplitToIntegers, RoundsHalfToEvenAndSaturates) {
     EXPECT_EQ(values, (arofintM{9, 16777215, 2}));
     SplitToIntegers("3.5 -2.5 -3.5 0.49 1e12 -1e12", 0, values);
     EXPECT_EQ(values, (arofintM{4, -2, -4, 0, 2147483647, -2147483647 - 1}));
+}
+
+TEST(RoundToLowByte, LowEightBitsOfTheRoundedNumberItself) {
+    struct Case {
+        double Value;
+        uint8_t Expected;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {1, 1},
+        {0.5, 0}, // a half to even
+        {1.5, 2},
+        {255.5, 0}, // 256
+        {-1, 255},  // two's complement
+        {-256, 0},
+        {-2.5, 254}, // -2
+        {257, 1},
+        {2147483647, 255},
+        {2147483648.0, 0}, // beyond 32 bits: no saturation
+        {4294967296.0, 0},
+        {4294967297.0, 1},
+        {-2147483649.0, 255},
+        {-4294967296.0, 0},
+        {0x1p53 + 2, 2},     // exact past the integers a double holds densely
+        {0x1p59 + 128, 128}, // a multiple of 128 only
+        {-(0x1p59 + 128), 128},
+        {0x1p60, 0}, // from here every double is a multiple of 256
+        {1e20, 0},
+        {-1.7976931348623157e308, 0},
+        {std::numeric_limits<double>::infinity(), 0},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundToLowByte(c.Value), c.Expected) << c.Value;
 }
 
 TEST(FillFlags, SetsEveryElement) {
