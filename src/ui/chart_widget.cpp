@@ -4,7 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRubberBand>
+#include <QResizeEvent>
 
 namespace kalvero {
 
@@ -12,6 +12,9 @@ namespace {
 
 // A smaller drag is taken for a click that slipped, not for a zoom.
 constexpr int SmallestZoomBox = 4;
+// A window dragged by its edge resizes many times a second; the section is drawn again once the
+// size has stayed this long.
+constexpr int ResizeSettleMs = 200;
 
 } // namespace
 
@@ -21,10 +24,32 @@ ChartWidget::ChartWidget(TChart& chart, QWidget* parent) : QWidget(parent), char
     setMinimumSize(100, 100);
     setToolTip(tr("Drag with the left button to zoom in, with the right button to pan.\n"
                   "Double-click to see the whole section again."));
+    resizeSettle_.setSingleShot(true);
+    resizeSettle_.setInterval(ResizeSettleMs);
+    connect(&resizeSettle_, &QTimer::timeout, this, &ChartWidget::ResizeSettled);
 }
 
 void ChartWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (drag_ != Drag::Zoom) {
+        chart_.SetSize(size());
+        chart_.Paint(painter);
+        return;
+    }
+    if (snapshot_.deviceIndependentSize().toSize() != size())
+        TakeSnapshot();
+    painter.drawPixmap(0, 0, snapshot_);
+    // A 1-pixel outline whose corners are the pixels where the drag began and is now.
+    const QPoint a = dragStart_, b = dragEnd_;
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawPolyline(QPolygon({a, QPoint(b.x(), a.y()), b, QPoint(a.x(), b.y()), a}));
+}
+
+void ChartWidget::TakeSnapshot() {
+    const qreal ratio = devicePixelRatioF();
+    snapshot_ = QPixmap(size() * ratio);
+    snapshot_.setDevicePixelRatio(ratio);
+    QPainter painter(&snapshot_);
     chart_.SetSize(size());
     chart_.Paint(painter);
 }
@@ -33,17 +58,18 @@ void ChartWidget::resizeEvent(QResizeEvent* event) {
     chart_.SetSize(size());
     chart_.UpdateLayout();
     QWidget::resizeEvent(event);
+    // The first size is the one the window opens with, which the section is drawn for anyway.
+    if (event->oldSize().isValid())
+        resizeSettle_.start();
 }
 
 void ChartWidget::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
         drag_ = Drag::Zoom;
-        dragStart_ = at;
-        if (!band_)
-            band_ = new QRubberBand(QRubberBand::Rectangle, this);
-        band_->setGeometry(QRect(at, QSize()));
-        band_->show();
+        dragStart_ = dragEnd_ = at;
+        TakeSnapshot();
+        update();
     } else if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
         drag_ = Drag::Pan;
         lastPan_ = at;
@@ -55,7 +81,8 @@ void ChartWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     emit PointerMoved(at);
     if (drag_ == Drag::Zoom) {
-        band_->setGeometry(QRect(dragStart_, at).normalized());
+        dragEnd_ = at;
+        update();
     } else if (drag_ == Drag::Pan) {
         if (at == lastPan_)
             return;
@@ -68,7 +95,8 @@ void ChartWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (drag_ == Drag::Zoom && event->button() == Qt::LeftButton) {
-        band_->hide();
+        snapshot_ = QPixmap();
+        update();
         // The chart takes the corners in any order; normalising would move a box dragged up or
         // to the left by one pixel.
         const QPoint end = event->position().toPoint();
@@ -76,7 +104,6 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
         if (qAbs(end.x() - dragStart_.x()) >= SmallestZoomBox &&
             qAbs(end.y() - dragStart_.y()) >= SmallestZoomBox) {
             chart_.ZoomToPixelRect(box);
-            update();
             emit ViewMoved();
         }
     } else if (drag_ == Drag::Pan) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
-
-class QRubberBand;
 
 namespace kalvero {
 
@@ -26,6 +26,9 @@ signals:
     void FitRequested();
     // The user zoomed or panned: the view no longer shows the whole section.
     void ViewMoved();
+    // The widget was resized and has kept its size for a moment: the column pictures, made for
+    // the former pixels, are stretched until the section is drawn again.
+    void ResizeSettled();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,11 +41,17 @@ protected:
 private:
     enum class Drag { None, Zoom, Pan };
 
+    // The chart as it was when a zoom drag began: while the box moves, this picture is shown
+    // under it instead of every curve being drawn again.
+    void TakeSnapshot();
+
     TChart& chart_;
     Drag drag_ = Drag::None;
     QPoint dragStart_;
+    QPoint dragEnd_;
     QPoint lastPan_;
-    QRubberBand* band_ = nullptr;
+    QPixmap snapshot_;
+    QTimer resizeSettle_;
 };
 
 } // namespace kalvero

@@ -2,6 +2,7 @@
 
 #include "ui/chart_widget.h"
 #include "ui/color_button.h"
+#include "view/chart_objects.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -78,6 +79,38 @@ TEST_F(ChartViewTest, ZoomBoxIsTheSameWhicheverWayItIsDragged) {
     EXPECT_EQ(zoomed[0], zoomed[1]);
 }
 
+TEST_F(ChartViewTest, ZoomBoxIsABlackOutlineOverTheChart) {
+    const QRect plot = Chart().PlotRect();
+    const QPoint from = plot.topLeft() + QPoint(plot.width() / 4, plot.height() / 4);
+    const QPoint to = plot.center();
+    const QImage before = View()->grab().toImage();
+    QTest::mousePress(View(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(View(), to);
+    const QImage during = View()->grab().toImage();
+    ASSERT_EQ(during.size(), before.size());
+    const QRect box(from, to);
+    const auto onOutline = [&](int x, int y) {
+        return ((x == box.left() || x == box.right()) && y >= box.top() && y <= box.bottom()) ||
+               ((y == box.top() || y == box.bottom()) && x >= box.left() && x <= box.right());
+    };
+    int blackOutline = 0, changedElsewhere = 0;
+    for (int y = 0; y < during.height(); ++y) {
+        for (int x = 0; x < during.width(); ++x) {
+            if (onOutline(x, y))
+                blackOutline += during.pixel(x, y) == qRgb(0, 0, 0);
+            else
+                changedElsewhere += during.pixel(x, y) != before.pixel(x, y);
+        }
+    }
+    EXPECT_EQ(blackOutline, 2 * (box.width() + box.height()) - 4) << "every outline pixel black";
+    EXPECT_EQ(changedElsewhere, 0) << "the chart shows through the box untinted";
+
+    // Let go near the start: no zoom, and the box leaves no trace.
+    QTest::mouseMove(View(), from + QPoint(1, 1));
+    QTest::mouseRelease(View(), Qt::LeftButton, {}, from + QPoint(1, 1));
+    EXPECT_EQ(View()->grab().toImage(), before);
+}
+
 TEST_F(ChartViewTest, SlippedClickDoesNotZoom) {
     const Range fitted = Axes();
     const QPoint at = Chart().PlotRect().center();
@@ -102,6 +135,31 @@ TEST_F(ChartViewTest, RightDragPansWithTheMouse) {
     Form->Refreshimage1->trigger();
     EXPECT_EQ(Axes(), fitted);
     EXPECT_TRUE(Form->StatusNote->text().isEmpty());
+}
+
+TEST_F(ChartViewTest, AfterAResizeColumnsAreDrawnAnewForTheKeptView) {
+    const QRect plot = Chart().PlotRect();
+    const QPoint from = plot.topLeft() + QPoint(plot.width() / 8, plot.height() / 8);
+    QTest::mousePress(View(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(View(), plot.center());
+    QTest::mouseRelease(View(), Qt::LeftButton, {}, plot.center());
+    Form->SpeedButton6->trigger(); // pictures for the zoomed view
+    const Range zoomed = Axes();
+    const TChartImageTool* tool = ImageToolOf(Model().Boreholes[0]);
+    ASSERT_NE(tool, nullptr);
+    const auto boxSize = [&] {
+        const QRect box = tool->CalcRect();
+        return QSize(box.right() - box.left(), box.bottom() - box.top());
+    };
+    ASSERT_EQ(tool->Picture.size(), boxSize());
+
+    const QSize viewSize = View()->size();
+    Form->resize(Form->size() + QSize(240, 160));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View()->size() != viewSize; }));
+    ASSERT_NE(tool->Picture.size(), boxSize()) << "the column's box changed with the chart";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tool->Picture.size() == boxSize(); }));
+    EXPECT_EQ(Axes(), zoomed);
+    EXPECT_TRUE(Form->StatusNote->text().contains("Double-click"));
 }
 
 TEST_F(ChartViewTest, BackgroundColourFromTheDialog) {
