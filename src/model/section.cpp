@@ -85,6 +85,14 @@ bool Section::InsertLayer(int r) {
         return false;
     carotagedata& e = Current();
     const int n = static_cast<int>(e.H.size());
+    if (n == 0 && !e.IsCarotage()) {
+        // A borehole read without layers gets its first one, whatever row the table is on.
+        e.H = {0};
+        e.C = {0};
+        e.P = {0};
+        kalvero::BottomsFromThickness(e);
+        return true;
+    }
     if (r < 0 || r >= n)
         return false;
     e.H.insert(e.H.begin() + r + 1, 0.0);

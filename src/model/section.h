@@ -73,7 +73,8 @@ struct Section {
     void NextEntry();
     void BottomsFromThickness(size_t entry);
     void ThicknessFromBottoms(size_t entry);
-    // Refused unless 0 <= r < layer count. Returns whether a layer was inserted.
+    // Refused unless 0 <= r < layer count; a borehole without layers gets a first one for any r.
+    // Returns whether a layer was inserted.
     bool InsertLayer(int r);
     // Refused with fewer than two layers. Returns whether a layer was deleted.
     bool DeleteLayer(int r);

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -111,7 +112,9 @@ void TForm1::CreateActions() {
     SpeedButton9 =
         NewAction(this, tr("Save project"), tr("Save project"), ToolIcon("document-save", "save"));
     SpeedButton9->setShortcut(QKeySequence::Save);
-    SpeedButton12 = new QAction(QStringLiteral("BH"), this);
+    // The toolbar shows the caption "BH" or "Crt"; the menu says what the switch does.
+    SpeedButton12 = new QAction(tr("New entries are curves"), this);
+    SpeedButton12->setIconText(QStringLiteral("BH"));
     SpeedButton12->setCheckable(true);
     SpeedButton12->setToolTip(QStringLiteral("Borehole/Carotage"));
     SpeedButton1 = NewAction(this, tr("Add borehole"), QStringLiteral("Create new borehole"),
@@ -124,10 +127,14 @@ void TForm1::CreateActions() {
                              ToolIcon(nullptr, "delete_layer"));
     SpeedButton4 = NewAction(this, tr("Prev borehole"), QStringLiteral("Prev borehole"),
                              ToolIcon("go-previous", "previous"));
+    SpeedButton4->setShortcut(QKeySequence::Back);
     SpeedButton5 = NewAction(this, tr("Next borehole"), QStringLiteral("Next borehole"),
                              ToolIcon("go-next", "next"));
+    SpeedButton5->setShortcut(QKeySequence::Forward);
     SpeedButton6 = NewAction(this, tr("Repaint"), QStringLiteral("Repaint"),
                              ToolIcon("view-refresh", "repaint"));
+    SpeedButton6->setShortcut(QKeySequence::Refresh);
+    ChartColor1 = new QAction(tr("Chart background colour..."), this);
     SpeedButton11 =
         NewAction(this, tr("Sort boreholes"), QStringLiteral("Sort boreholes by coordinates"),
                   ToolIcon("view-sort-ascending", "sort"));
@@ -152,6 +159,7 @@ void TForm1::CreateActions() {
     OnTrigger(SpeedButton6, [this] { SpeedButton6Click(true); });
     OnTrigger(SpeedButton11, [this] { SpeedButton11Click(); });
     OnTrigger(Refreshimage1, [this] { SpeedButton6Click(false); });
+    OnTrigger(ChartColor1, [this] { abcToolbarButton1Click(); });
     // Closing asks about unsaved changes first (closeEvent).
     OnTrigger(Exit1, [this] { close(); });
     QUndoStack& stack = Doc.UndoStack();
@@ -178,15 +186,17 @@ void TForm1::OnTrigger(QAction* action, std::function<void()> handler) {
 }
 
 void TForm1::CreateMenus() {
-    QMenu* file = menuBar()->addMenu(tr("File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(SpeedButton8);
     file->addAction(SpeedButton9);
     file->addSeparator();
     file->addAction(Exit1);
-    QMenu* edit = menuBar()->addMenu(tr("Edit"));
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->addAction(Undo1);
     edit->addAction(Redo1);
-    QMenu* options = menuBar()->addMenu(tr("Options"));
+    OptionsMenu = menuBar()->addMenu(tr("&Options"));
+    QMenu* options = OptionsMenu;
+    options->addAction(SpeedButton12);
     options->addAction(SpeedButton1);
     options->addAction(SpeedButton7);
     options->addSeparator();
@@ -196,8 +206,10 @@ void TForm1::CreateMenus() {
     options->addAction(SpeedButton4);
     options->addAction(SpeedButton5);
     options->addSeparator();
+    options->addAction(SpeedButton6);
     options->addAction(Refreshimage1);
     options->addAction(SpeedButton11);
+    options->addAction(ChartColor1);
 }
 
 void TForm1::CreateToolBar() {
@@ -230,9 +242,9 @@ void TForm1::CreateToolBar() {
     SpeedButton10 = new QToolButton;
     SpeedButton10->setIcon(ToolIcon("preferences-system", "options"));
     SpeedButton10->setToolTip(QStringLiteral("Options"));
-    SpeedButton10->setMenu(PopupMenu1);
-    SpeedButton10->setPopupMode(QToolButton::InstantPopup);
     SpeedButton10->setAutoRaise(true);
+    // Any button pops the menu up at the pointer (eventFilter).
+    SpeedButton10->installEventFilter(this);
     ToolBar1->addWidget(SpeedButton10);
     for (QToolButton* button : ToolBar1->findChildren<QToolButton*>()) {
         button->setFixedSize(ButtonSize, ButtonSize);
@@ -286,6 +298,20 @@ void TForm1::CreateCentre() {
     abcBiSplit1->setChildrenCollapsible(false);
     abcBiSplit1->setSizes({LayerTableWidth, 963 - LayerTableWidth});
     setCentralWidget(abcBiSplit1);
+    // Tab goes through the position boxes and into the table, and on out of it; the arrows
+    // move within the table.
+    AdvStringGrid1->setTabKeyNavigation(false);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, AdvStringGrid1);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SpeedButton10 && event->type() == QEvent::MouseButtonPress) {
+        dialogs_->ShowPopup(*PopupMenu1,
+                            static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::CreateStatusBar() {

@@ -60,6 +60,8 @@ public:
     QAction* Refreshimage1 = nullptr; // repaint with a fitted view
     QAction* Exit1 = nullptr;
     QAction* Undo1 = nullptr;
+    QAction* ChartColor1 = nullptr; // the colour button's command, in the menu
+    QMenu* OptionsMenu = nullptr;   // of the menu bar
     QAction* Redo1 = nullptr;
     QLineEdit* Edit1 = nullptr; // horizontal position
     QLineEdit* Edit2 = nullptr; // position from surface
@@ -143,6 +145,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // No menu of toolbars: the toolbar cannot be hidden by a stray right click.
+    QMenu* createPopupMenu() override { return nullptr; }
 
 private:
     void FormCreate();

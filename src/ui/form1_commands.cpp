@@ -127,8 +127,8 @@ void TForm1::SpeedButton11Click() {
 }
 
 void TForm1::SpeedButton12Click() {
-    SpeedButton12->setText(SpeedButton12->isChecked() ? QStringLiteral("Crt")
-                                                      : QStringLiteral("BH"));
+    SpeedButton12->setIconText(SpeedButton12->isChecked() ? QStringLiteral("Crt")
+                                                          : QStringLiteral("BH"));
 }
 
 void TForm1::SpeedButton8Click() {

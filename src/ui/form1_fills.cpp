@@ -42,6 +42,8 @@ void TForm1::CreateFillTools() {
     OnTrigger(Loaddefaultpalette1, [this] { Loaddefaultpalette1Click(); });
     OnTrigger(Savedefaultpalette1, [this] { Savedefaultpalette1Click(); });
     OnTrigger(Setpercent1, [this] { Setpercent1Click(); });
+    OptionsMenu->addSeparator();
+    OptionsMenu->addActions(PopupMenu1->actions());
 
     PopupMenu2 = new QMenu(this);
     ExchangePC1 = PopupMenu2->addAction(QStringLiteral("Exchange P&&C"));
@@ -139,11 +141,12 @@ void TForm1::Savedefaultpalette1Click() {
 }
 
 void TForm1::Setpercent1Click() {
-    // The box gives its text back also when it is cancelled, and it starts with "1".
-    const QString text =
-        dialogs_->GetText(QStringLiteral("Percent"), QString(), QStringLiteral("1"))
-            .value_or(QStringLiteral("1"));
-    const double percent = TextToNumber(text.toStdString(), true, 0, 0);
+    // The box starts with "1"; Cancel changes nothing.
+    const std::optional<QString> text =
+        dialogs_->GetText(QStringLiteral("Percent"), QString(), QStringLiteral("1"));
+    if (!text)
+        return;
+    const double percent = TextToNumber(text->toStdString(), true, 0, 0);
     if (percent != MissingValue)
         Doc.SetPercentOfAll(percent); // shows at the next repaint
 }

@@ -174,6 +174,8 @@ LayerTable::LayerTable(QWidget* parent) : QTableView(parent), Model(new LayerTab
     setSelectionMode(QAbstractItemView::SingleSelection);
     // The right button has its own uses here; the window's menu of toolbars must not open too.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // Presses on the header row are reported as row 0.
+    horizontalHeader()->viewport()->installEventFilter(this);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex&, const QModelIndex& previous) {
                 if (CellChanging)
@@ -191,6 +193,15 @@ void LayerTable::mousePressEvent(QMouseEvent* event) {
 void LayerTable::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     ReportPress(event);
+}
+
+bool LayerTable::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        emit CellPressed(horizontalHeader()->logicalIndexAt(press->position().toPoint()), 0,
+                         press->button(), press->globalPosition().toPoint());
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void LayerTable::ReportPress(QMouseEvent* event) {

@@ -89,13 +89,14 @@ public:
 
 signals:
     // A mouse button pressed over the table, after the current cell has followed it; row and col
-    // are -1 outside the cells.
+    // are -1 outside the cells, row 0 on the header row.
     void CellPressed(int col, int row, Qt::MouseButton button, QPoint globalPosition);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ReportPress(QMouseEvent* event);

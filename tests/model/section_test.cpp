@@ -77,8 +77,18 @@ TEST(Section, LayerRefusals) {
     EXPECT_EQ(s.Current().H.size(), 3u);
 
     Section noLayers = WithLayers({});
+    noLayers.Current().Kind = 0; // a curve without layers gets none
     EXPECT_FALSE(noLayers.InsertLayer(0));
     EXPECT_TRUE(noLayers.Current().H.empty());
+    // A borehole without layers gets its first one, also when no row is current.
+    for (int r : {-1, 0, 5}) {
+        Section bare = WithLayers({});
+        EXPECT_TRUE(bare.InsertLayer(r)) << r;
+        EXPECT_EQ(bare.Current().H, arofdoubleM{0});
+        EXPECT_EQ(bare.Current().Z, arofdoubleM{0});
+        EXPECT_EQ(bare.Current().C, arofintM{0});
+        EXPECT_EQ(bare.Current().P, arofintM{0});
+    }
 
     Section empty;
     EXPECT_FALSE(empty.InsertLayer(0));

@@ -188,7 +188,9 @@ TEST_F(ChartViewTest, LeftOutLogarithmicValuesAreNoted) {
 
 TEST_F(ChartViewTest, OptionsButtonShowsTheOptionsMenu) {
     EXPECT_TRUE(Form->SpeedButton10->isEnabled());
-    EXPECT_EQ(Form->SpeedButton10->menu(), Form->PopupMenu1);
+    QTest::mouseClick(Form->SpeedButton10, Qt::LeftButton);
+    ASSERT_EQ(Dialogs->Popups.size(), 1u);
+    EXPECT_EQ(Dialogs->Popups[0], Form->PopupMenu1);
     QStringList items;
     for (const QAction* action : Form->PopupMenu1->actions())
         items << action->text();

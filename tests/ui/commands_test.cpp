@@ -23,15 +23,23 @@ TEST_F(CommandsTest, MenusOfferEveryCommandInOrder) {
         QStringList items;
         for (QAction* item : menu->menu()->actions())
             items << (item->isSeparator() ? QStringLiteral("-") : item->text());
-        menus << menu->text() + ": " + items.join(", ");
+        menus << QString(menu->text()).remove('&') + ": " + items.join(", ");
     }
     EXPECT_EQ(menus,
               (QStringList{"File: Open project, Save project, -, Exit", "Edit: Undo, Redo",
-                           "Options: Add borehole, Remove borehole, -, Add layer, Remove layer, -, "
-                           "Prev borehole, Next borehole, -, Refresh image, Sort boreholes"}));
+                           "Options: New entries are curves, Add borehole, Remove borehole, -, "
+                           "Add layer, Remove layer, -, Prev borehole, Next borehole, -, Repaint, "
+                           "Refresh image, Sort boreholes, Chart background colour..., -, "
+                           "Load default palette , Save default palette, Set percent"}));
+    // Every menu of the bar opens from the keyboard.
+    for (QAction* menu : Form->menuBar()->actions())
+        EXPECT_TRUE(menu->text().startsWith('&')) << menu->text().toStdString();
     EXPECT_EQ(Form->SpeedButton8->shortcut(), QKeySequence(QKeySequence::Open));
     EXPECT_EQ(Form->SpeedButton9->shortcut(), QKeySequence(QKeySequence::Save));
     EXPECT_EQ(Form->Exit1->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(Form->SpeedButton4->shortcut(), QKeySequence(QKeySequence::Back));
+    EXPECT_EQ(Form->SpeedButton5->shortcut(), QKeySequence(QKeySequence::Forward));
+    EXPECT_EQ(Form->SpeedButton6->shortcut(), QKeySequence(QKeySequence::Refresh));
     EXPECT_EQ(Form->Undo1->shortcut(), QKeySequence(QKeySequence::Undo));
     EXPECT_EQ(Form->Redo1->shortcuts(),
               (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));

@@ -165,7 +165,7 @@ TEST_F(FillToolsTest, SetPercent) {
     Form->SpeedButton12->trigger();
     Form->SpeedButton1->trigger();
     const std::pair<std::optional<QString>, double> cases[] = {
-        {QString("2,5"), 2.5}, {QString("abc"), 2.5}, {std::nullopt, 1}};
+        {QString("2,5"), 2.5}, {QString("abc"), 2.5}, {std::nullopt, 2.5}}; // Cancel: nothing
     for (const auto& [answer, expected] : cases) {
         Dialogs->TextAnswers.push_back(answer);
         Form->Setpercent1->trigger();

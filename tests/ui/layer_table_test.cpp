@@ -28,7 +28,7 @@ TEST_F(LayerTableTest, NewEntryShowsItsKind) {
         SCOPED_TRACE(c.caption.toStdString());
         if (Form->SpeedButton12->isChecked() != c.carotage)
             Form->SpeedButton12->trigger();
-        EXPECT_EQ(Form->SpeedButton12->text(), c.caption);
+        EXPECT_EQ(Form->SpeedButton12->iconText(), c.caption);
         Form->SpeedButton1->trigger();
         EXPECT_EQ(Model().Current().IsCarotage(), c.carotage);
         EXPECT_EQ(Table().HeaderText(1), c.header1);

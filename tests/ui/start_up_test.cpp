@@ -135,7 +135,7 @@ TEST_F(StartUpTest, WindowRegistersItselfAndStartsEmpty) {
         << desktop.toStdString();
     EXPECT_EQ(ShownTitle(), "Kalvero");
     EXPECT_EQ(Form->size(), QSize(963, 447));
-    EXPECT_EQ(Form->SpeedButton12->text(), "BH");
+    EXPECT_EQ(Form->SpeedButton12->iconText(), "BH");
     EXPECT_EQ(Form->Doc.Palette(), StartPalette());
     EXPECT_TRUE(Model().Empty());
 }
