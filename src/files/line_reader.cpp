@@ -1,5 +1,6 @@
 #include "files/line_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -71,21 +72,44 @@ bool LineReader::Fill() {
     return got > 0;
 }
 
+void LineReader::Append(const char* bytes, size_t count) {
+    const size_t room = MaxLineLength - Long.size();
+    if (count > room && !Cut) {
+        Cut = true;
+        FirstDropped = bytes[room];
+    }
+    Long.append(bytes, std::min(count, room));
+}
+
+std::string_view LineReader::WholeItems(std::string_view kept) const {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    if (!Cut || kept.empty() || isBlank(FirstDropped) || isBlank(kept.back()))
+        return kept;
+    const size_t blank = kept.find_last_of(" \t");
+    return kept.substr(0, blank == std::string_view::npos ? 0 : blank + 1);
+}
+
 bool LineReader::Next(std::string_view& line) {
     if (!File || Error)
         return false;
     Long.clear();
+    Cut = false;
     bool crossed = false;
     for (;;) {
         if (Begin == End && !Fill()) {
             if (Error || !crossed)
                 return false;
-            line = Long; // the last line, without an end
+            // The last line, without an end; a CR held back ended it, its LF cut off.
+            HeldReturn = false;
+            line = WholeItems(Long);
             return true;
         }
         if (SkipLineFeed) {
             SkipLineFeed = false;
-            if (Buffer[Begin] == '\n' && ++Begin == End)
+            const bool lineFeed = Buffer[Begin] == '\n';
+            if (Ends == LineEnds::Undecided)
+                Ends = lineFeed ? LineEnds::LineFeed : LineEnds::AnyEnd;
+            if (lineFeed && ++Begin == End)
                 continue;
         }
         const char* start = Buffer.data() + Begin;
@@ -97,18 +121,27 @@ bool LineReader::Next(std::string_view& line) {
             NextLineFeed =
                 lf ? static_cast<size_t>(static_cast<const char*>(lf) - Buffer.data()) : End;
         }
-        const char* lineFeed = Buffer.data() + NextLineFeed;
-        const char* p = lineFeed;
-        if (lineFeed > start && lineFeed[-1] == '\r') {
-            p = lineFeed - 1; // the common CR LF
+        const char* p = Buffer.data() + NextLineFeed;
+        // Until the first line has ended, and in a file whose first line ended with a lone CR,
+        // a CR ends a line as well.
+        if (Ends != LineEnds::LineFeed)
             if (const void* cr = std::memchr(start, '\r', p - start))
                 p = static_cast<const char*>(cr);
-        } else if (const void* cr = std::memchr(start, '\r', lineFeed - start)) {
-            p = static_cast<const char*>(cr);
+        const bool ends = p != stop;
+        size_t length = static_cast<size_t>(p - start);
+        if (Ends == LineEnds::LineFeed) {
+            if (HeldReturn) {
+                HeldReturn = false;
+                if (!ends || length > 0)
+                    Append("\r", 1); // not followed by LF: an ordinary character
+            }
+            if (length > 0 && start[length - 1] == '\r') {
+                --length; // dropped before a LF; at a block's end the next byte tells
+                HeldReturn = !ends;
+            }
         }
-        if (p == stop) {
-            const size_t room = MaxLineLength - std::min(MaxLineLength, Long.size());
-            Long.append(start, std::min(room, static_cast<size_t>(p - start)));
+        if (!ends) {
+            Append(start, length);
             Begin = End;
             crossed = true;
             continue;
@@ -116,19 +149,28 @@ bool LineReader::Next(std::string_view& line) {
         Begin = static_cast<size_t>(p - Buffer.data()) + 1;
         if (*p == '\r') {
             if (Begin < End) {
-                if (Buffer[Begin] == '\n')
+                const bool lineFeed = Buffer[Begin] == '\n';
+                if (Ends == LineEnds::Undecided)
+                    Ends = lineFeed ? LineEnds::LineFeed : LineEnds::AnyEnd;
+                if (lineFeed)
                     ++Begin;
             } else {
                 SkipLineFeed = true;
             }
+        } else if (Ends == LineEnds::Undecided) {
+            Ends = LineEnds::LineFeed;
         }
         if (!crossed) {
-            line = std::string_view(start, std::min(MaxLineLength, static_cast<size_t>(p - start)));
+            if (length > MaxLineLength) {
+                Cut = true;
+                FirstDropped = start[MaxLineLength];
+                length = MaxLineLength;
+            }
+            line = WholeItems(std::string_view(start, length));
             return true;
         }
-        const size_t room = MaxLineLength - std::min(MaxLineLength, Long.size());
-        Long.append(start, std::min(room, static_cast<size_t>(p - start)));
-        line = Long;
+        Append(start, length);
+        line = WholeItems(Long);
         return true;
     }
 }

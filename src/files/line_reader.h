@@ -9,10 +9,15 @@
 
 namespace kalvero {
 
-// Reads a text file line by line, in binary. A line ends at LF, CR LF or a lone CR; the last line
-// may lack its end. A UTF-8 byte order mark at the start is skipped. Memory stays bounded whatever
-// the file holds: the file is read in blocks, and a line longer than MaxLineLength keeps only its
-// first MaxLineLength bytes (no line of the program's formats comes near it).
+// Reads a text file line by line, in binary. The end of the first line decides how lines end:
+// when it is a lone CR (a file from an old Mac), a CR, a CR LF or a LF ends every line; otherwise
+// a line ends at LF, a CR just before it (or just before the end of the file) is dropped, and any
+// other CR is an ordinary character, so that a stray CR inside a label does not split its line.
+// The last line may lack its end. A UTF-8 byte order mark at the start is skipped. Memory stays
+// bounded whatever the file holds: the file is read in blocks, and a line longer than
+// MaxLineLength keeps only its first MaxLineLength bytes, less the item (a run of characters
+// other than blank and tab) that the cut would split, so that no number is read cut in two. No
+// line of the program's formats comes near that length.
 class LineReader {
 public:
     static constexpr size_t MaxLineLength = 1 << 20;
@@ -29,7 +34,11 @@ public:
     const FileStatus& Status() const { return Error; }
 
 private:
+    enum class LineEnds { Undecided, LineFeed, AnyEnd };
+
     bool Fill();
+    void Append(const char* bytes, size_t count);
+    std::string_view WholeItems(std::string_view kept) const;
 
     std::string Path;
     std::FILE* File = nullptr;
@@ -39,7 +48,11 @@ private:
     size_t NextLineFeed = 1; // position of the next LF in the block, End when none, > End unknown
     bool AtEof = false;
     bool AtStart = true;
+    LineEnds Ends = LineEnds::Undecided;
     bool SkipLineFeed = false; // the previous line ended with CR: a LF right after it belongs to it
+    bool HeldReturn = false;   // a CR at the end of a block, which a LF after it would drop
+    bool Cut = false;          // the line being read is longer than MaxLineLength
+    char FirstDropped = 0;     // then the first byte cut off
     std::string Long;          // a line that crosses a block boundary
 };
 

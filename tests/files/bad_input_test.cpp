@@ -120,6 +120,21 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return text;
 }
 
+// The sample with its line ends replaced: the first by `first`, then in turn by `second` and
+// `third`.
+std::string WithLineEnds(const std::string& s, const char* first, const char* second,
+                         const char* third) {
+    std::string text;
+    size_t start = 0;
+    for (size_t at = s.find("\r\n"), i = 0; at != std::string::npos;
+         at = s.find("\r\n", start), ++i) {
+        text += s.substr(start, at - start);
+        text += i == 0 ? first : i % 2 ? second : third;
+        start = at + 2;
+    }
+    return text + s.substr(start);
+}
+
 std::string Lines(const std::string& line, int count) {
     std::string text;
     for (int i = 0; i < count; ++i)
@@ -206,18 +221,23 @@ std::vector<Row> Rows() {
          [](const std::string& s) { return Replace(s, "\r\n", "\r"); },
          {"1 entries, 1 layers", "1 entries, 2 layers", "pic.png, corners",
           "read, first 0 255, last 10 255", "2 points, last 101.0 6.0"}},
-        {"mixed line ends",
+        {"LF and CR LF mixed",
          Kind::Bytes,
-         [](const std::string& s) {
-             std::string text = Replace(s, "\r\n", "\n");
-             for (size_t at = text.find('\n'), i = 0; at != std::string::npos;
-                  at = text.find('\n', at + 1), ++i)
-                 if (i % 2)
-                     text[at] = '\r';
-             return text;
-         },
+         [](const std::string& s) { return WithLineEnds(s, "\n", "\r\n", "\n"); },
          {"1 entries, 1 layers", "1 entries, 2 layers", "pic.png, corners",
           "read, first 0 255, last 10 255", "2 points, last 101.0 6.0"}},
+        {"a lone CR first, then any line ends",
+         Kind::Bytes,
+         [](const std::string& s) { return WithLineEnds(s, "\r", "\n", "\r\n"); },
+         {"1 entries, 1 layers", "1 entries, 2 layers", "pic.png, corners",
+          "read, first 0 255, last 10 255", "2 points, last 101.0 6.0"}},
+        // The first line ends with LF: a lone CR is then a character of its line, and an item
+        // holding one ("5\r101") is unreadable. The project's label takes in its numbers line.
+        {"lone CRs within the lines of a LF file",
+         Kind::Bytes,
+         [](const std::string& s) { return WithLineEnds(s, "\n", "\r", "\n"); },
+         {"1 entries, 1 layers", "1 entries, 0 layers", "pic.png, corners",
+          "error: line 7 does not hold a pattern code and a colour", "1 points, last 100.0 6.0"}},
         {"byte order mark",
          Kind::Bytes,
          [](const std::string& s) { return "\xEF\xBB\xBF" + s; },

@@ -335,4 +335,39 @@ TEST(ReadProject, SurvivesAnyBytes) {
     EXPECT_EQ(cr.Boreholes[0].Z, arofdoubleM{6});
 }
 
+TEST(ReadProject, AStrayCarriageReturnInALabelKeepsTheLayout) {
+    for (const char* end : {"\r\n", "\n"}) {
+        const std::string project =
+            std::string("a.txt") + end + "North\rSouth" + end + "250 3 0 1 1 255 0  2.5" + end;
+        Section s = Project(project, {{"a.txt", "0 10 0 0\r\n1 12 0 0\r\n2 11 0 0\r\n"}}).Read();
+        ASSERT_EQ(s.Boreholes.size(), 1u);
+        const carotagedata& e = s.Boreholes[0];
+        EXPECT_EQ(e.Name, "North\rSouth");
+        EXPECT_TRUE(e.IsCarotage());
+        EXPECT_EQ(e.PositionFromSurface, 2.5);
+        EXPECT_EQ(e.Points, (arofcomplexM{{0, 10}, {1, 12}, {2, 11}}));
+    }
+}
+
+TEST(ReadProject, NoNumberIsReadCutInTwoWhereALongLineIsCut) {
+    // A layer line longer than the reader's cap, its pattern code 45 placed at the cut: the code
+    // is dropped with the layer rather than read as 4.
+    const size_t cap = 1 << 20;
+    struct Case {
+        size_t Blanks;
+        arofintM Patterns;
+    };
+    const Case cases[] = {
+        {cap - 9, {7, 45}}, // 45 ends at the cap
+        {cap - 8, {7}},     // the cap falls between 4 and 5: no layer
+    };
+    for (const Case& c : cases) {
+        const std::string data = "0 1 255 7\r\n5 1 255 7\r\n5 1 255 45\r\n6 1 255" +
+                                 std::string(c.Blanks, ' ') + "45\r\n";
+        Section s = Project("a.txt\r\nx\r\n0 3 2 0 0 0 0\r\n", {{"a.txt", data}}).Read();
+        ASSERT_EQ(s.Boreholes.size(), 1u);
+        EXPECT_EQ(s.Boreholes[0].P, c.Patterns) << c.Blanks;
+    }
+}
+
 } // namespace

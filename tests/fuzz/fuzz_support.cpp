@@ -70,18 +70,28 @@ std::vector<std::string_view> SplitAtMarkerLines(std::string_view input) {
 std::vector<std::string_view> ExpectedLines(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
+    const size_t firstEnd = bytes.find_first_of("\r\n");
+    const bool anyEnd = firstEnd != std::string_view::npos && bytes[firstEnd] == '\r' &&
+                        bytes.substr(firstEnd + 1, 1) != "\n";
     std::vector<std::string_view> lines;
     size_t start = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\n' && bytes[i] != '\r')
+        if (bytes[i] != '\n' && (bytes[i] != '\r' || !anyEnd))
             continue;
-        lines.push_back(bytes.substr(start, i - start));
+        std::string_view line = bytes.substr(start, i - start);
+        if (!anyEnd && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
-    if (start < bytes.size())
-        lines.push_back(bytes.substr(start));
+    if (start < bytes.size()) {
+        std::string_view line = bytes.substr(start);
+        if (!anyEnd && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+    }
     return lines;
 }
 

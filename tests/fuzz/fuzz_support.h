@@ -33,10 +33,12 @@ void WriteFuzzFile(const std::string& path, std::string_view bytes);
 // is chunk 0, and so on. The line end before the marker stays with its chunk.
 std::vector<std::string_view> SplitAtMarkerLines(std::string_view input);
 
-// The lines of a file's bytes as the program's line reader is meant to give them: a line ends at
-// LF, CR LF or a lone CR, the last line may lack its end, and a UTF-8 byte order mark at the very
-// start is no part of the first line. Written independently of the reader so that the two can be
-// compared.
+// The lines of a file's bytes as the program's line reader is meant to give them: when the first
+// line ends with a lone CR, a line ends at LF, CR LF or a lone CR; otherwise at LF, without a CR
+// just before it (or before the end of the file), and any other CR is part of its line. The last
+// line may lack its end, and a UTF-8 byte order mark at the very start is no part of the first
+// line. Lines are shorter than the reader's cap. Written independently of the reader so that the
+// two can be compared.
 std::vector<std::string_view> ExpectedLines(std::string_view bytes);
 
 } // namespace kalvero
