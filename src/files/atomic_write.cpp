@@ -1,5 +1,6 @@
 #include "files/atomic_write.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -13,10 +14,16 @@ namespace kalvero {
 
 namespace {
 
-// A name beside `target` that no file has yet: target + tag + a random number.
+// A name beside `target` that no file has yet: target + tag + a random number, the target's own
+// name shortened where the whole would pass the 255 bytes a file name may have.
 std::string FreshName(const std::string& target, const char* tag) {
     static thread_local std::mt19937_64 random{std::random_device{}()};
-    return target + tag + std::to_string(random() % 1000000000ULL);
+    constexpr size_t MostNameBytes = 255;
+    const std::string suffix = tag + std::to_string(random() % 1000000000ULL);
+    const size_t slash = target.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t nameLength = std::min(target.size() - nameStart, MostNameBytes - suffix.size());
+    return target.substr(0, nameStart + nameLength) + suffix;
 }
 
 // Opens a new file beside the target that no one else uses ("x": fail if it exists).

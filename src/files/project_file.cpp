@@ -51,8 +51,9 @@ std::string ResolveDataFile(std::string_view line, const std::string& projectFol
 }
 
 // Fields from the numbers line. A line with fewer than seven numbers uses the numbers it has in
-// their order; the fields it lacks keep the values of a new borehole entry.
-void ApplyNumbersLine(carotagedata& entry, std::string_view line) {
+// their order; the fields it lacks keep the values of a new borehole entry. Returns whether the
+// line holds the kind.
+bool ApplyNumbersLine(carotagedata& entry, std::string_view line) {
     const auto numbers = ScanNumbers<9>(line);
     const size_t count = std::min<size_t>(numbers.Count, 9);
     const auto& v = numbers.Values;
@@ -76,6 +77,22 @@ void ApplyNumbersLine(carotagedata& entry, std::string_view line) {
         entry.PositionFromSurface = v[7];
     else if (count == 9)
         entry.PositionFromSurface = v[8];
+    return count > 2;
+}
+
+// True when the data file read back exactly as a borehole writes its layers: for each layer a top
+// line at 0 (then at the previous bottom) and a bottom line, both with the value 1. Written again
+// as a borehole, such a file loses no point; any other would lose the points that are no layer's.
+bool PairsIntoLayers(const carotagedata& entry) {
+    if (entry.Points.size() != 2 * entry.Z.size())
+        return false;
+    for (size_t k = 0; k < entry.Z.size(); ++k) {
+        const std::pair<double, double> top{k == 0 ? 0.0 : entry.Z[k - 1], 1.0};
+        const std::pair<double, double> bottom{entry.Z[k], 1.0};
+        if (entry.Points[2 * k] != top || entry.Points[2 * k + 1] != bottom)
+            return false;
+    }
+    return true;
 }
 
 FileStatus ReadDataFile(carotagedata& entry) {
@@ -114,8 +131,10 @@ void AppendInteger(std::string& out, long long value) {
     out += std::to_string(value);
 }
 
-// Plain position texts longer than this give way to the exponent form in file names.
-constexpr size_t MaxPlainNameLength = 64;
+// A file name may have 255 bytes. A data-file name adds ".txt" to its base, and a clash suffix
+// ("_" and up to ten digits); a plain position text longer than what remains gives way to the
+// exponent form.
+constexpr size_t MaxPlainNameLength = 255 - 4 - 11;
 
 // A field of the numbers line with NumberToText(extra, 1, value). NumberToText shows the missing
 // marker as "*", which a reader drops from the line, moving every later number into the field
@@ -154,8 +173,12 @@ FileStatus ReadProject(Section& section, const std::string& projectFile) {
         } else {
             line = {};
         }
-        ApplyNumbersLine(entry, line);
+        const bool kindGiven = ApplyNumbersLine(entry, line);
         failure = ReadDataFile(entry);
+        // A numbers line too short to tell the kind: the data file tells it, so that a curve is
+        // not taken for a borehole that would drop its points at the next save.
+        if (!kindGiven)
+            entry.Kind = PairsIntoLayers(entry) ? BoreholeKind : 0;
         if (!failure)
             entries.push_back(std::move(entry));
     }
@@ -175,11 +198,14 @@ FileStatus ReadProject(Section& section, const std::string& projectFile) {
 
 std::string BaseNameForPosition(double horizontalPosition) {
     std::string name = NumberToText(0, 1, horizontalPosition);
-    // Far out (about 1e62 and beyond) the plain text would make a name longer than file systems
-    // allow: the exponent form is short, and its "E" keeps it apart from every plain name.
+    // Far out (from about 1e238, and below about 1e-236) the plain text would make a name longer
+    // than file systems allow: the exponent form is short, and its "E" keeps it apart from every
+    // plain name. It is the form of the position as the numbers line keeps it, so that a project
+    // read back and saved again keeps its names.
     if (name.size() > MaxPlainNameLength) {
+        const double kept = TextToNumber(NumberField(3, horizontalPosition), true, 0, 0);
         name.clear();
-        AppendExponentForm(name, horizontalPosition);
+        AppendExponentForm(name, kept);
         name.erase(0, name.find_first_not_of(' '));
     }
     for (char& c : name)

@@ -36,7 +36,7 @@ private:
 };
 
 // The name derived from a position: its text with every "." replaced by "_", without extension;
-// for a position whose text is very long, its exponent form the same way
+// for a position whose text would make too long a file name, its exponent form the same way
 // ("1_00000000000000E+0300").
 std::string BaseNameForPosition(double horizontalPosition);
 

@@ -129,6 +129,45 @@ TEST(ReadProject, ProjectEndingEarly) {
     }
 }
 
+TEST(ReadProject, AShortNumbersLineLetsTheDataFileTellTheKind) {
+    // Without a kind on the numbers line, an entry is a borehole only when its data file reads
+    // back exactly as a borehole's layers: saved again, no entry loses a point.
+    struct Case {
+        const char* What;
+        const char* Line;
+        std::string Data;
+        bool Carotage;
+        size_t Points;
+    };
+    const Case cases[] = {
+        {"a curve", "250 3", "0 10 0 0\r\n1 12.5 0 0\r\n2 11 0 0\r\n", true, 3},
+        {"a borehole as written", "100",
+         "0 1 255 0\r\n 5.00000000000000E+0000 1 255 0\r\n"
+         " 5.00000000000000E+0000 1 65280 2\r\n 1.25000000000000E+0001 1 65280 2\r\n",
+         false, 4},
+        {"a curve whose points are those of a layer", "", "0 1 0 0\r\n5 1 0 0\r\n", false, 2},
+        {"a curve stepping at a depth", "100 3", "0 10 0 0\r\n5 12 0 0\r\n5 13 0 0\r\n7 2 0 0\r\n",
+         true, 4},
+        {"layers out of step", "100 3", "0 1 1 1\r\n5 1 10 1\r\n1 2 3\r\n6 1 20 2\r\n", true, 3},
+        {"nothing", "", "", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Project p(std::string("a.txt\r\nx\r\n") + c.Line + "\r\n", {{"a.txt", c.Data}});
+        const Section opened = p.Read();
+        ASSERT_EQ(opened.Boreholes.size(), 1u);
+        EXPECT_EQ(opened.Boreholes[0].IsCarotage(), c.Carotage);
+        EXPECT_EQ(opened.Boreholes[0].Points.size(), c.Points);
+        TempFolder out;
+        ASSERT_FALSE(WriteProject(opened, out / "p.crt"));
+        Section again;
+        ASSERT_FALSE(ReadProject(again, out / "p.crt"));
+        ASSERT_EQ(again.Boreholes.size(), 1u);
+        EXPECT_EQ(again.Boreholes[0].Kind, opened.Boreholes[0].Kind);
+        EXPECT_EQ(again.Boreholes[0].Points, opened.Boreholes[0].Points);
+    }
+}
+
 TEST(ReadProject, DataLinePairing) {
     // A line of 3 or 5 numbers adds nothing but keeps its place in the pairing.
     const std::string data = "0 1 1 1\r\n"
@@ -220,6 +259,41 @@ TEST(WriteProject, NamesAndLayouts) {
     EXPECT_EQ(BaseNameForPosition(1e61).find('E'), std::string::npos) << "still plain";
     EXPECT_EQ(BaseNameForPosition(1e300), "1_00000000000000E+0300");
     EXPECT_EQ(BaseNameForPosition(-1.7e308), "-1_70000000000000E+0308");
+}
+
+TEST(WriteProject, FarPositionsKeepTheirNamesWhenSavedAgain) {
+    // Plain names as long as a file name with ".txt" and a clash suffix ("_" and ten digits) stays
+    // within 255 bytes; beyond, the exponent form of the position as the numbers line keeps it.
+    struct Case {
+        double Position;
+        size_t PlainLength; // 0: the exponent form
+    };
+    const Case cases[] = {
+        {-1.2e-91, 94}, {1.23456789e-150, 152}, {1e-238, 240},
+        {-1e-238, 0},   {-9.87654e-238, 0},     {1.23456789e-300, 0},
+        {1e61, 63},     {1e237, 239},           {2e237, 240},
+        {1e238, 0},     {-1.7e308, 0},
+    };
+    Section s;
+    for (const Case& c : cases) {
+        s.AppendEntry(EntryKind::Borehole);
+        s.Current().HorizontalPosition = c.Position;
+        const std::string name = BaseNameForPosition(c.Position);
+        EXPECT_EQ(name.find('E') == std::string::npos ? name.size() : 0, c.PlainLength)
+            << c.Position << ": " << name;
+        EXPECT_LE((name + "_4294967295.txt").size(), 255u) << c.Position;
+    }
+    s.AppendEntry(EntryKind::Borehole);
+    s.Current().HorizontalPosition = -1.2e-91; // a clash
+    TempFolder first, second;
+    const FileStatus written = WriteProject(s, first / "p.crt");
+    ASSERT_FALSE(written) << written->Text();
+    Section back;
+    ASSERT_FALSE(ReadProject(back, first / "p.crt"));
+    ASSERT_FALSE(WriteProject(back, second / "p.crt"));
+    EXPECT_EQ(ReadBytes(second / "p.crt"), ReadBytes(first / "p.crt"));
+    for (const std::string& name : DataFileNames(s))
+        EXPECT_EQ(ReadBytes(second / name), ReadBytes(first / name)) << name;
 }
 
 TEST(WriteProject, MissingMarkerKeepsItsPlaceInTheNumbersLine) {
