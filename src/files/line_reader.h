@@ -31,6 +31,10 @@ public:
     // The next line without its end, valid until the next call. False at the end of the file or
     // after a read error (see Status()).
     bool Next(std::string_view& line);
+    // True when the first TextProbeLength bytes of the file hold a NUL byte, as pictures and
+    // archives do and text does not. False for an empty file and after a read error.
+    bool HoldsNoText();
+    static constexpr size_t TextProbeLength = 64 << 10;
     const FileStatus& Status() const { return Error; }
 
 private:
@@ -48,6 +52,7 @@ private:
     size_t NextLineFeed = 1; // position of the next LF in the block, End when none, > End unknown
     bool AtEof = false;
     bool AtStart = true;
+    bool NoText = false;
     LineEnds Ends = LineEnds::Undecided;
     bool SkipLineFeed = false; // the previous line ended with CR: a LF right after it belongs to it
     bool HeldReturn = false;   // a CR at the end of a block, which a LF after it would drop

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string_view>
 
 namespace kalvero {
@@ -42,12 +43,22 @@ template <size_t N> LineNumbers<N> ScanNumbers(std::string_view line) {
     return result;
 }
 
-std::string ResolveDataFile(std::string_view line, const std::string& projectFolder) {
-    std::string path(line);
-    if (IsExistingFile(path))
-        return path;
-    path = projectFolder + path;
-    return IsExistingFile(path) ? path : std::string();
+// Opens the data file that a data-file line names: the line taken as a path, or else the
+// project's folder followed by the line. A file that holds no text (a picture that a section file
+// names, when one is opened as a project) is passed over like a missing one. Null when neither
+// names a data file.
+std::unique_ptr<LineReader> OpenDataFile(std::string_view line, const std::string& projectFolder,
+                                         std::string& path) {
+    for (std::string candidate : {std::string(line), projectFolder + std::string(line)}) {
+        if (!IsExistingFile(candidate))
+            continue;
+        auto reader = std::make_unique<LineReader>(candidate);
+        if (reader->HoldsNoText())
+            continue;
+        path = std::move(candidate);
+        return reader;
+    }
+    return nullptr;
 }
 
 // Fields from the numbers line. A line with fewer than seven numbers uses the numbers it has in
@@ -95,8 +106,7 @@ bool PairsIntoLayers(const carotagedata& entry) {
     return true;
 }
 
-FileStatus ReadDataFile(carotagedata& entry) {
-    LineReader data(entry.DataFile);
+FileStatus ReadDataFile(carotagedata& entry, LineReader& data) {
     if (data.Status())
         return data.Status();
     std::string_view line;
@@ -158,9 +168,10 @@ FileStatus ReadProject(Section& section, const std::string& projectFile) {
     std::string_view line;
     bool sawText = false;
     while (!failure && project.Next(line)) {
-        std::string path = ResolveDataFile(line, folder);
-        if (path.empty()) {
-            // No such file: the line is dropped, the next one is tried as a data-file line.
+        std::string path;
+        const std::unique_ptr<LineReader> data = OpenDataFile(line, folder, path);
+        if (!data) {
+            // No such data file: the line is dropped, the next one is tried as a data-file line.
             sawText = sawText || line.find_first_not_of(" \t") != std::string_view::npos;
             continue;
         }
@@ -174,7 +185,7 @@ FileStatus ReadProject(Section& section, const std::string& projectFile) {
             line = {};
         }
         const bool kindGiven = ApplyNumbersLine(entry, line);
-        failure = ReadDataFile(entry);
+        failure = ReadDataFile(entry, *data);
         // A numbers line too short to tell the kind: the data file tells it, so that a curve is
         // not taken for a borehole that would drop its points at the next save.
         if (!kindGiven)

@@ -209,6 +209,47 @@ TEST(ReadProject, MissingDataFilesAndPathResolution) {
     EXPECT_EQ(fromWork.Boreholes.at(0).DataFile, "b.txt");
 }
 
+TEST(ReadProject, ADataFileThatHoldsNoTextIsPassedOver) {
+    // A section file opened as a project names its picture on the first line: the picture is no
+    // data file, and the section the user had stays.
+    TempFolder folder;
+    const std::string picture = std::string("BM\x36\0\0\0\0\0", 8) + "0 1 2 3\r\n5 1 255 4\r\n";
+    folder.Write("pic.bmp", picture);
+    Section kept;
+    kept.AppendEntry(EntryKind::Carotage);
+    const FileStatus error =
+        ReadProject(kept, folder.Write("profile.sec", "pic.bmp\r\n0 0 1000 200\r\n"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Reason, "no line of it names an existing data file");
+    EXPECT_EQ(kept.Boreholes.size(), 1u);
+
+    // Only the first 64 KiB are looked at.
+    const std::string layer = "0 1 255 0\r\n5 1 255 0\r\n";
+    for (const auto& [nulAt, read] :
+         {std::pair{size_t{0}, false}, {(64 << 10) - 1, false}, {size_t{64 << 10}, true}}) {
+        std::string data = nulAt == 0 ? std::string() : layer;
+        data.resize(nulAt, ' ');
+        data += std::string("\0\r\n", 3);
+        Section s;
+        const FileStatus status =
+            ReadProject(s, Project("a.txt\r\nx\r\n0 3 2 0 0 0 0\r\n", {{"a.txt", data}}).File);
+        EXPECT_EQ(!status, read) << nulAt;
+        EXPECT_EQ(s.Boreholes.size(), read ? 1u : 0u) << nulAt;
+    }
+
+    // Passed over like a missing file: the project's folder is looked in next.
+    Project p("b.txt\r\nx\r\n0 3 2 0 0 0 0\r\n", {{"b.txt", layer}});
+    TempFolder work;
+    work.Write("b.txt", picture);
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(work.Path);
+    Section s = p.Read();
+    std::filesystem::current_path(before);
+    ASSERT_EQ(s.Boreholes.size(), 1u);
+    EXPECT_EQ(s.Boreholes[0].DataFile, p.Folder / "b.txt");
+    EXPECT_EQ(s.Boreholes[0].Z, arofdoubleM{5});
+}
+
 TEST(ReadProject, EmptyProjectAndFailures) {
     Section s;
     s.AppendEntry(EntryKind::Borehole);
