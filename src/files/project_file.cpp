@@ -4,7 +4,7 @@
 //   100.0000 3.00 2 0 0 0 0  0.00000000000000E+0000    numbers line
 // Numbers line: position, percent, kind, norm type, data index, curve colour, logarithmic flag and
 // position from surface. A reader takes at least seven numbers; with nine or more the ninth is the
-// position from surface.
+// position from surface. A line too short to hold the kind leaves it to the data file.
 //
 // Data file (".txt"): lines of four numbers, read in pairs. The first line of a pair adds a curve
 // point (first, second number); the second adds a point and a layer (bottom depth, colour,
@@ -13,6 +13,7 @@
 //    5.00000000000000E+0000 1 255 0                    its bottom
 // A carotage entry writes one line per point:
 //    0.00000000000000E+0000  1.00000000000000E+0001 0 0
+// A file with a NUL byte in its first 64 KiB is no data file: it is passed over like a missing one.
 #include "files/project_file.h"
 
 #include "files/atomic_write.h"
@@ -209,7 +210,7 @@ FileStatus ReadProject(Section& section, const std::string& projectFile) {
 
 std::string BaseNameForPosition(double horizontalPosition) {
     std::string name = NumberToText(0, 1, horizontalPosition);
-    // Far out (from about 1e238, and below about 1e-236) the plain text would make a name longer
+    // Far out (from about 1e238, and below about 1e-238) the plain text would make a name longer
     // than file systems allow: the exponent form is short, and its "E" keeps it apart from every
     // plain name. It is the form of the position as the numbers line keeps it, so that a project
     // read back and saved again keeps its names.
