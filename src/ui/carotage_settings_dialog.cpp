@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace kalvero {
 
 namespace {
@@ -90,7 +92,15 @@ void TForm2::Show(const CarotageSettings& settings, int32_t largestIndex) {
 
 CarotageSettings TForm2::Settings(const CarotageSettings& original) const {
     return {CheckBox1->isChecked(), NormTypeFromList(original.NormType, ComboBox1->currentIndex()),
-            ColorBox1->currentData().toInt(), SpinEdit1->value()};
+            ColorBox1->currentData().toInt(), DataIndex()};
+}
+
+int32_t TForm2::DataIndex() const {
+    // The box keeps its last whole number while its text is emptied; an empty or unreadable text
+    // stands for group 0.
+    bool whole = false;
+    const int typed = SpinEdit1->cleanText().trimmed().toInt(&whole);
+    return whole ? std::clamp(typed, SpinEdit1->minimum(), SpinEdit1->maximum()) : 0;
 }
 
 } // namespace kalvero

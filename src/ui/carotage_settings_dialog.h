@@ -41,6 +41,7 @@ public:
 
 private:
     void SelectColor(int32_t colour);
+    int32_t DataIndex() const;
 };
 
 } // namespace kalvero

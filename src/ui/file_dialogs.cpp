@@ -24,25 +24,57 @@ std::optional<FileChoice> ChoiceFrom(const QString& path, const QStringList& fil
     return FileChoice{path, index < 0 ? 1 : int(index) + 1};
 }
 
+// Runs the dialog and hands back the chosen file with its filter.
+std::optional<FileChoice> RunFileDialog(QFileDialog& dialog, const QStringList& filters) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return ChoiceFrom(dialog.selectedFiles().constFirst(), filters, dialog.selectedNameFilter());
+}
+
 } // namespace
 
+QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const {
+    return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+}
+
+QString NameOnlyIconProvider::type(const QFileInfo& info) const {
+    if (info.isDir())
+        return QStringLiteral("Folder");
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+}
+
+void PrepareFileDialog(QFileDialog& dialog, const QStringList& filters,
+                       QAbstractFileIconProvider& icons) {
+    // Our own dialog with icons by name: the desktop's, and Qt's own icons by content, read the
+    // files they list, which hangs on special files such as those under /proc.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(0));
+}
+
 std::optional<FileChoice> QtFileDialogs::GetOpenFile(const QStringList& filters) {
-    QString selected = filters.value(0);
-    const QString path =
-        QFileDialog::getOpenFileName(parent_, Caption, QString(), filters.join(";;"), &selected);
-    return ChoiceFrom(path, filters, selected);
+    QFileDialog dialog(parent_, Caption);
+    PrepareFileDialog(dialog, filters, Icons);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return RunFileDialog(dialog, filters);
 }
 
 std::optional<FileChoice> QtFileDialogs::GetSaveFile(const QStringList& filters,
                                                      const QString& suggestedPath) {
-    QString selected = filters.value(0);
+    QFileDialog dialog(parent_, Caption);
+    PrepareFileDialog(dialog, filters, Icons);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
     // No question about overwriting: the name chosen is not always the file written (a project
     // gets ".crt", bitmaps go beside it under their own names), so the question would name the
     // wrong file.
-    const QString path =
-        QFileDialog::getSaveFileName(parent_, Caption, suggestedPath, filters.join(";;"), &selected,
-                                     QFileDialog::DontConfirmOverwrite);
-    return ChoiceFrom(path, filters, selected);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!suggestedPath.isEmpty())
+        dialog.selectFile(suggestedPath);
+    return RunFileDialog(dialog, filters);
 }
 
 std::optional<QColor> QtFileDialogs::GetColor(const QColor& initial) {

@@ -2,6 +2,7 @@
 
 #include "model/fill.h"
 
+#include <QAbstractFileIconProvider>
 #include <QColor>
 #include <QPoint>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <optional>
 
 class QDialog;
+class QFileDialog;
 class QMenu;
 class QWidget;
 
@@ -53,6 +55,18 @@ public:
     virtual RecoverAnswer AskRecover(const QString& question) = 0;
 };
 
+// File icons and types told by the name alone: nothing is read from the files listed.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override;
+    QString type(const QFileInfo& info) const override;
+    using QAbstractFileIconProvider::icon;
+};
+
+// Makes a file dialog ours: Qt's own dialog, icons by name, the filters with the first chosen.
+void PrepareFileDialog(QFileDialog& dialog, const QStringList& filters,
+                       QAbstractFileIconProvider& icons);
+
 // The desktop's dialogs, parented to the given window.
 class QtFileDialogs : public FileDialogs {
 public:
@@ -73,6 +87,7 @@ public:
 
 private:
     QWidget* parent_;
+    NameOnlyIconProvider Icons;
 };
 
 } // namespace kalvero

@@ -287,6 +287,7 @@ void TForm1::CreateCentre() {
     Chart1View = new ChartWidget(Doc.Chart1);
     connect(Chart1View, &ChartWidget::PointerMoved, this, &TForm1::Chart1MouseMove);
     connect(Chart1View, &ChartWidget::FitRequested, this, [this] { SpeedButton6Click(false); });
+    connect(Chart1View, &ChartWidget::ResizeSettled, this, [this] { SpeedButton6Click(true); });
     connect(Chart1View, &ChartWidget::ViewMoved, this, [this] {
         viewMoved_ = true;
         UpdateStatusNote();

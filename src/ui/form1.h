@@ -91,6 +91,8 @@ public:
     QTimer* Timer1 = nullptr;
     // The name the save dialog offers next: the project last opened or saved.
     QString SaveFileName;
+    // The palette file last loaded or saved, which the palette's dialogs offer.
+    QString PalettePath;
     Autosave* Autosave1 = nullptr;
 
     EntryKind NewEntryKind() const;
@@ -142,6 +144,7 @@ public:
 
     static QStringList OpenDialog2Filters();
     static QStringList SaveDialog1Filters();
+    static QStringList PaletteFilters();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

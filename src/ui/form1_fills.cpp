@@ -124,20 +124,26 @@ void TForm1::ExchangeC1Click() {
     Exchange(ExchangeKind::Color);
 }
 
+QStringList TForm1::PaletteFilters() {
+    return {QStringLiteral("Palette file (*.txt)"), QStringLiteral("All files (*)")};
+}
+
 void TForm1::Loaddefaultpalette1Click() {
-    const std::optional<FileChoice> choice = dialogs_->GetOpenFile(OpenDialog2Filters());
+    const std::optional<FileChoice> choice = dialogs_->GetOpenFile(PaletteFilters());
     if (!choice)
         return;
+    PalettePath = choice->Path;
     ShowFileError(Doc.ReadPaletteFile(LocalPath(choice->Path)));
 }
 
 void TForm1::Savedefaultpalette1Click() {
-    const std::optional<FileChoice> choice =
-        dialogs_->GetSaveFile(SaveDialog1Filters(), SaveFileName);
+    // The palette keeps a name of its own, so that the project's save goes on offering the
+    // project.
+    const std::optional<FileChoice> choice = dialogs_->GetSaveFile(PaletteFilters(), PalettePath);
     if (!choice)
         return;
-    SaveFileName = QString::fromStdString(PaletteFileName(LocalPath(choice->Path)));
-    ShowFileError(Doc.WritePaletteFile(LocalPath(SaveFileName)));
+    PalettePath = QString::fromStdString(kalvero::PaletteFileName(LocalPath(choice->Path)));
+    ShowFileError(Doc.WritePaletteFile(LocalPath(PalettePath)));
 }
 
 void TForm1::Setpercent1Click() {

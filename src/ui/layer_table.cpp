@@ -17,6 +17,7 @@ namespace {
 
 constexpr int ColumnWidth = 45;
 constexpr int RowHeight = 21;
+constexpr int CurrentFrameWidth = 2;
 
 QString TableNumber(double value) {
     return QString::fromStdString(NumberToText(0, 1, value));
@@ -43,6 +44,7 @@ public:
             return;
         if (row - 1 < model->rowCount())
             model->setData(model->index(row - 1, col), typed, Qt::DisplayRole);
+        table_->FitColumns(); // the typed text stays, and shows whole
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -55,8 +57,17 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        // The whole cell, without outline.
+        // The whole cell, without outline; the current cell gets a frame in the highlight
+        // colour, which no fill can hide.
         PaintFill(*painter, option.rect, fill->PatternCode, fill->Color);
+        if (option.state & (QStyle::State_HasFocus | QStyle::State_Selected)) {
+            painter->save();
+            painter->setBrush(Qt::NoBrush);
+            painter->setPen(QPen(option.palette.highlight(), CurrentFrameWidth, Qt::SolidLine,
+                                 Qt::SquareCap, Qt::MiterJoin));
+            painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+            painter->restore();
+        }
     }
 
 private:
@@ -217,12 +228,23 @@ void LayerTable::ShowEntry(const carotagedata& entry) {
     Model->SetHeader(2, carotage ? QStringLiteral("X") : QStringLiteral("Z"));
     if (carotage) {
         Model->SetRows(entry.Points);
+        FitColumns();
         return;
     }
     arofcomplexM rows(std::min(entry.H.size(), entry.Z.size()));
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i] = {entry.H[i], entry.Z[i]};
     Model->SetRows(std::move(rows));
+    FitColumns();
+}
+
+void LayerTable::FitColumns() {
+    // Numbers are shown whole: a column is as wide as its widest text (Qt looks at a sample of
+    // rows around the visible ones, so a long curve costs no more than a short one).
+    for (int col = 0; col < FillColumn; ++col) {
+        resizeColumnToContents(col);
+        setColumnWidth(col, std::max(ColumnWidth, columnWidth(col)));
+    }
 }
 
 QString LayerTable::CellText(int col, int row) const {

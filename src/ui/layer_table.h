@@ -78,6 +78,9 @@ public:
 
     using QTableView::edit;
 
+    // Widens the number columns to their widest text, at least their first width.
+    void FitColumns();
+
     // Closes an open cell editor as Enter would, handing its text over first.
     void CommitEditor();
 

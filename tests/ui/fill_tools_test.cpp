@@ -143,7 +143,9 @@ TEST_F(FillToolsTest, DefaultPaletteFiles) {
     Form->Doc.SetPaletteCell(2, {9, 255});
     Dialogs->SaveAnswers.push_back(FileChoice{QString::fromStdString(folder / "pal.crt"), 1});
     Form->Savedefaultpalette1->trigger();
-    EXPECT_EQ(Form->SaveFileName.toStdString(), folder / "pal.txt");
+    EXPECT_EQ(Dialogs->SaveFilters, (QStringList{"Palette file (*.txt)", "All files (*)"}));
+    EXPECT_EQ(Form->PalettePath.toStdString(), folder / "pal.txt");
+    EXPECT_TRUE(Form->SaveFileName.isEmpty()) << "the project's save offers no palette";
     EXPECT_NE(ReadBytes(folder / "pal.txt").find("9 255\r\n"), std::string::npos);
 
     const FillPalette saved = Form->Doc.Palette();
@@ -151,6 +153,7 @@ TEST_F(FillToolsTest, DefaultPaletteFiles) {
     Dialogs->OpenAnswers.push_back(FileChoice{QString::fromStdString(folder / "pal.txt"), 2});
     Form->Loaddefaultpalette1->trigger();
     EXPECT_EQ(Form->Doc.Palette(), saved);
+    EXPECT_EQ(Dialogs->OpenFilters, (QStringList{"Palette file (*.txt)", "All files (*)"}));
 
     folder.Write("short.txt", "1 2\r\n");
     Dialogs->OpenAnswers.push_back(FileChoice{QString::fromStdString(folder / "short.txt"), 1});

@@ -108,6 +108,13 @@ TEST(CarotageSettingsDialog, ShowsAndReadsSettings) {
     const CarotageSettings chosen = form.Settings(original);
     EXPECT_EQ(chosen.NormType, 0);
     EXPECT_EQ(chosen.DataIndex, 4);
+    // An emptied box stands for group 0, not for the number it showed before.
+    form.SpinEdit1->selectAll();
+    QTest::keyClick(form.SpinEdit1, Qt::Key_Delete);
+    ASSERT_TRUE(form.SpinEdit1->cleanText().isEmpty());
+    EXPECT_EQ(form.Settings(original).DataIndex, 0);
+    QTest::keyClicks(form.SpinEdit1, "3");
+    EXPECT_EQ(form.Settings(original).DataIndex, 3);
     form.Show({false, 0, 0x00FF00, 0}, 1);
     EXPECT_EQ(form.ColorBox1->currentText(), "Lime");
     EXPECT_EQ(form.ColorBox1->count(), 16); // the earlier colour of its own is gone

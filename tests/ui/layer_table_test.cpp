@@ -14,6 +14,34 @@ TEST_F(LayerTableTest, StartsWithBoreholeHeadersOverOneEmptyRow) {
     EXPECT_EQ(Column(1), QStringList{""});
 }
 
+TEST_F(LayerTableTest, NumbersShowWholeAndTheCurrentFillIsFramed) {
+    AddBorehole({1234.5, 8765.5, 0.0001});
+    ASSERT_EQ(Column(1), (QStringList{"1234.5", "8765.5", "0.0001"}));
+    ASSERT_EQ(Column(2), (QStringList{"1234.5", "10000.0", "10000.0"}));
+    for (int col : {1, 2}) {
+        for (const QString& text : Column(col)) {
+            const int width = Table().fontMetrics().horizontalAdvance(text);
+            EXPECT_GT(Table().columnWidth(col), width) << text.toStdString();
+        }
+        EXPECT_GE(Table().columnWidth(col), 45);
+    }
+    AddBorehole({1});
+    EXPECT_EQ(Table().columnWidth(1), 45) << "short numbers keep the first width";
+
+    // A white fill: the frame of the current cell is the only colour in it.
+    const QRect cell = Table().visualRect(Table().model()->index(0, LayerTable::FillColumn));
+    const auto framed = [&] {
+        const QImage image = Table().viewport()->grab().toImage();
+        return image.pixelColor(cell.left() + 1, cell.center().y()) ==
+               Table().palette().color(QPalette::Highlight);
+    };
+    Prepare([](Section& s) { s.Current().C = {White}; });
+    Table().SetCurrentCell(1, 1);
+    EXPECT_FALSE(framed());
+    Table().SetCurrentCell(LayerTable::FillColumn, 1);
+    EXPECT_TRUE(framed());
+}
+
 TEST_F(LayerTableTest, NewEntryShowsItsKind) {
     struct Case {
         bool carotage;

@@ -4,11 +4,17 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <thread>
+
+#include <sys/stat.h>
 
 namespace kalvero {
 namespace {
@@ -57,6 +63,36 @@ TEST(QtFileDialogs, CancelGivesNothing) {
     EXPECT_FALSE(dialogs.GetOpenFile(Filters).has_value());
     WhenOpen<QColorDialog>([](QColorDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(dialogs.GetColor(Qt::white).has_value());
+}
+
+TEST(QtFileDialogs, TheDialogsNeverReadTheFilesTheyList) {
+    QtFileDialogs dialogs(nullptr);
+    WhenOpen<QFileDialog>([](QFileDialog& dialog) {
+        EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_NE(dynamic_cast<NameOnlyIconProvider*>(dialog.iconProvider()), nullptr);
+        EXPECT_EQ(dialog.selectedNameFilter(), Filters[0]);
+        dialog.reject();
+    });
+    dialogs.GetOpenFile(Filters);
+
+    // A pipe blocks whoever reads it until something is written: asking the icons about one must
+    // come back at once. The question runs aside, so that a reader would fail the test rather
+    // than hang it.
+    QTemporaryDir folder;
+    const QByteArray pipe = QFile::encodeName(folder.filePath("pipe.txt"));
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    auto type = std::make_shared<QString>();
+    std::thread([answered, type, path = QString::fromLocal8Bit(pipe)] {
+        const NameOnlyIconProvider icons;
+        icons.icon(QFileInfo(path));
+        *type = icons.type(QFileInfo(path));
+        *answered = true;
+    }).detach();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered->load(); }, 5000));
+    if (*answered) {
+        EXPECT_EQ(*type, "TXT File");
+    }
 }
 
 TEST(QtFileDialogs, ColorDialogGivesTheChosenColour) {
