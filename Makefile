@@ -29,7 +29,10 @@ build: setup configure
 
 test: setup $(TEST_BUILD_DIR)/build.ninja
 	cmake --build $(TEST_BUILD_DIR)
+	@./scripts/home_files.sh > $(TEST_BUILD_DIR)/home-before.txt
 	ctest --test-dir $(TEST_BUILD_DIR) --output-on-failure -j2
+	@./scripts/home_files.sh | diff $(TEST_BUILD_DIR)/home-before.txt - \
+		|| { echo "The tests changed the files above in your home."; exit 1; }
 	@$(MAKE) --no-print-directory format-check
 
 run: build

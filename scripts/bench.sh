@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the benchmarks on generated medium and large projects and measures kalvero-cli's memory.
 set -eu
+. "$(dirname "$0")/private_home.sh"
 BUILD_DIR=${1:-build}
 export KALVERO_BENCH_DIR=${KALVERO_BENCH_DIR:-/tmp/kalvero-bench}
 

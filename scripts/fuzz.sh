@@ -9,6 +9,7 @@
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+. "$ROOT/scripts/private_home.sh"
 BUILD_DIR="$ROOT/build-fuzz"
 SECONDS_EACH=${FUZZ_SECONDS:-300}
 TARGETS=${FUZZ_TARGETS:-"project_file data_file section_file palette_file carotage_import numbers"}

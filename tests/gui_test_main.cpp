@@ -1,3 +1,5 @@
+#include "test_home.h"
+
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -5,6 +7,7 @@
 // Painting on images and vector devices needs a QGuiApplication; the offscreen platform lets the
 // tests run without a display, also when the build lists them or they are started by hand.
 int main(int argc, char** argv) {
+    const kalvero::TestHome home;
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

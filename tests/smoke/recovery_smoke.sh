@@ -73,12 +73,13 @@ fi
 need_x_tools
 rm -rf "$out"
 mkdir -p "$out"
-export XDG_DATA_HOME="$out/data"
+private_home "$out/home"
 cp "$(dirname "$project")"/*.txt "$(dirname "$project")"/*.crt "$out/"
 project="$out/$(basename "$project")"
 
 failed=0
 xvfb-run -a -s "-screen 0 1280x900x24" "$0" --inside "$kalvero" "$project" "$out" || failed=1
 no_sanitizer_report "$out/stderr.txt" || failed=1
+rm -rf "$out/home"
 [ "$failed" -eq 0 ] || { cat "$out/stderr.txt" 2>/dev/null || true; exit 1; }
 echo "recovery offered and opened: $out/question.png, $out/recovered.png"

@@ -29,6 +29,16 @@ kalvero_ended() {
     ! kill -0 "$pid" 2>/dev/null
 }
 
+# Points the home and every XDG folder into the given folder (made fresh), so that the window's
+# file type registration, autosave, Qt's settings and font caches never reach the user's home.
+private_home() {
+    rm -rf "$1"
+    mkdir -p "$1/.local/share" "$1/.config" "$1/.cache" "$1/runtime"
+    chmod 700 "$1/runtime"
+    export HOME="$1" XDG_DATA_HOME="$1/.local/share" XDG_CONFIG_HOME="$1/.config"
+    export XDG_CACHE_HOME="$1/.cache" XDG_RUNTIME_DIR="$1/runtime"
+}
+
 # Exits 77 (skipped) when an X tool is missing.
 need_x_tools() {
     for tool in xvfb-run xdotool import convert; do

@@ -53,13 +53,15 @@ fi
 need_x_tools
 rm -rf "$out"
 mkdir -p "$out"
-# A data folder of its own: no recovery or file association of another run is found there.
-export XDG_DATA_HOME="$out/data"
+# A home of its own: no recovery or file association of another run is found there, and nothing
+# of this run reaches the user's home.
+private_home "$out/home"
 
 failed=0
 xvfb-run -a -s "-screen 0 1280x900x24" "$0" --inside "$kalvero" "$project" "$out" || failed=1
 
 no_sanitizer_report "$out/stderr.txt" || failed=1
+rm -rf "$out/home"
 [ "$failed" -eq 0 ] || { cat "$out/stderr.txt" 2>/dev/null || true; exit 1; }
 
 colours=$(convert "$out/window.png" -format '%k' info:)
