@@ -118,23 +118,26 @@ void SetPositionCommand::Undo() {
     Model().Boreholes[Entry].*Field = Old;
 }
 
-AppendEntryCommand::AppendEntryCommand(SectionDocument& doc, const QString& text, EntryKind kind)
-    : SectionCommand(doc, text, RefreshTable | RefreshChart) {
-    Section scratch;
-    scratch.AppendEntry(kind);
-    Entry = std::move(scratch.Boreholes.back());
-    CreateChartObjects(Entry);
-    After = {static_cast<int32_t>(doc.Model().Boreholes.size()), Before.Row};
+AppendEntryCommand::AppendEntryCommand(SectionDocument& doc, const QString& text,
+                                       std::vector<carotagedata> entries)
+    : SectionCommand(doc, text, RefreshTable | RefreshChart), Entries(std::move(entries)) {
+    for (carotagedata& entry : Entries)
+        CreateChartObjects(entry);
+    After = {static_cast<int32_t>(doc.Model().Boreholes.size() + Entries.size() - 1), Before.Row};
 }
 
 void AppendEntryCommand::Do() {
-    Model().Boreholes.push_back(std::move(Entry));
+    for (carotagedata& entry : Entries)
+        Model().Boreholes.push_back(std::move(entry));
 }
 
 void AppendEntryCommand::Undo() {
-    Entry = std::move(Model().Boreholes.back());
-    Model().Boreholes.pop_back();
-    DetachChartObjects(Entry);
+    std::vector<carotagedata>& all = Model().Boreholes;
+    for (size_t k = Entries.size(); k-- > 0;) {
+        Entries[k] = std::move(all.back());
+        all.pop_back();
+        DetachChartObjects(Entries[k]);
+    }
 }
 
 RemoveEntryCommand::RemoveEntryCommand(SectionDocument& doc, const QString& text)

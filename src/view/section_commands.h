@@ -90,14 +90,16 @@ private:
     int Session;
 };
 
+// New entries at the end of the list; the last becomes current.
 class AppendEntryCommand : public SectionCommand {
 public:
-    AppendEntryCommand(SectionDocument& doc, const QString& text, EntryKind kind);
+    AppendEntryCommand(SectionDocument& doc, const QString& text,
+                       std::vector<carotagedata> entries);
 
 private:
     void Do() override;
     void Undo() override;
-    carotagedata Entry; // while the entry is out of the section
+    std::vector<carotagedata> Entries; // while the entries are out of the section
 };
 
 class RemoveEntryCommand : public SectionCommand {

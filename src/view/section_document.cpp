@@ -66,8 +66,30 @@ FileStatus SectionDocument::WriteProjectFile(const std::string& path) {
 }
 
 void SectionDocument::AppendEntry(EntryKind kind) {
-    Push(new AppendEntryCommand(
-        *this, kind == EntryKind::Borehole ? tr("Add borehole") : tr("Add curve"), kind));
+    Section scratch;
+    scratch.AppendEntry(kind);
+    Push(new AppendEntryCommand(*this,
+                                kind == EntryKind::Borehole ? tr("Add borehole") : tr("Add curve"),
+                                std::move(scratch.Boreholes)));
+}
+
+void SectionDocument::AddCurves(std::vector<NewCurve> curves, double position, bool oneGroup) {
+    if (curves.empty())
+        return;
+    // New groups above every one in use, so that the curves are not normalised with others.
+    int32_t group = LargestOfferedDataIndex(Model_);
+    Section scratch;
+    for (size_t k = 0; k < curves.size(); ++k) {
+        scratch.AppendEntry(EntryKind::Carotage);
+        carotagedata& e = scratch.Current();
+        e.Name = std::move(curves[k].Name);
+        e.Points = std::move(curves[k].Points);
+        e.HorizontalPosition = position;
+        e.DataIndex = oneGroup ? group : group + static_cast<int32_t>(k);
+        e.CurveColor = CurveColors[k % std::size(CurveColors)];
+    }
+    Push(new AppendEntryCommand(*this, curves.size() == 1 ? tr("Add curve") : tr("Add curves"),
+                                std::move(scratch.Boreholes)));
 }
 
 bool SectionDocument::RemoveCurrentEntry() {

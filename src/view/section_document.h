@@ -30,6 +30,11 @@ struct RepaintOutcome {
     int LeftOutPoints = 0;              // logarithmic curve values of 0 or below, not drawn
 };
 
+// Colours of curves added together, told apart on a white chart: red, blue, green, purple,
+// olive, teal, maroon, navy (values 0x00BBGGRR).
+inline constexpr int32_t CurveColors[] = {0x0000FF, 0xFF0000, 0x008000, 0x800080,
+                                          0x008080, 0x808000, 0x000080, 0x800000};
+
 // What the window brings up to date after a change; flags of SectionDocument::Changed.
 enum Refresh : unsigned {
     RefreshTable = 1,     // the layer table and position boxes show the current entry anew
@@ -89,6 +94,16 @@ public:
 
     // Editing, each one undo step. Refused commands push nothing.
     void AppendEntry(EntryKind kind);
+    // Curves brought in from a file: one carotage entry each at the position, labelled with the
+    // name, in one new group or each in a group of its own, told apart by colour. One step; the
+    // last becomes current.
+    struct NewCurve {
+        std::string Name;
+        arofcomplexM Points;
+    };
+    void AddCurves(std::vector<NewCurve> curves, double position, bool oneGroup);
+    // Replaces the current entry's points (a curve taken from a file), as one step.
+    void ReplaceCurrentPoints(arofcomplexM points, const QString& text);
     bool RemoveCurrentEntry();
     void SortByPosition();
     bool InsertLayer(int layer);

@@ -121,10 +121,15 @@ FileStatus SectionDocument::ImportCarotage(const std::string& path) {
         return std::nullopt;
     arofcomplexM points = Model_.Current().Points;
     FileStatus status = kalvero::ImportCarotage(path, points);
-    if (points != Model_.Current().Points)
-        Push(new PointsCommand(*this, tr("Import points"),
-                               static_cast<size_t>(Model_.CurrentBorehole), std::move(points)));
+    ReplaceCurrentPoints(std::move(points), tr("Import points"));
     return status;
+}
+
+void SectionDocument::ReplaceCurrentPoints(arofcomplexM points, const QString& text) {
+    if (!Model_.HasCurrent() || points == Model_.Current().Points)
+        return;
+    Push(new PointsCommand(*this, text, static_cast<size_t>(Model_.CurrentBorehole),
+                           std::move(points)));
 }
 
 void SectionDocument::PreviousEntry() {
