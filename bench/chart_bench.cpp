@@ -82,8 +82,41 @@ void BM_PaintMediumSectionZoomed(benchmark::State& state) {
     PaintWholeChart(state, 8);
 }
 
+// The chart objects of a big section as its entries hold them: every entry a line series on the
+// chart, every other one (a borehole) also an image tool bound to its series. Freed in the order
+// they joined, as a section's entries are when another project is opened over it.
+void BM_FreeEntryChartObjects(benchmark::State& state) {
+    struct Entry {
+        std::unique_ptr<TChartImageTool> Tool;
+        std::unique_ptr<TLineSeries> Series; // goes first, as an entry's does
+    };
+    const auto count = size_t(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        TChart chart;
+        std::vector<Entry> entries(count);
+        for (size_t i = 0; i < count; ++i) {
+            entries[i].Series = std::make_unique<TLineSeries>();
+            entries[i].Series->SetParentChart(&chart);
+            if (i % 2 == 0) {
+                entries[i].Tool = std::make_unique<TChartImageTool>();
+                entries[i].Tool->Series = entries[i].Series.get();
+                entries[i].Tool->SetParentChart(&chart);
+            }
+        }
+        state.ResumeTiming();
+        entries.clear();
+    }
+    state.counters["entries"] = double(count);
+}
+
 BENCHMARK(BM_PaintMediumSection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintMediumSectionZoomed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeEntryChartObjects)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 } // namespace kalvero

@@ -95,8 +95,36 @@ void EditAndRepaint(benchmark::State& state) {
     state.counters["repaints_per_change"] = double(repaints) / double(changes);
 }
 
+// A drawn section of many small entries (a one-layer borehole and a short curve in turn) replaced
+// by an empty one, as opening another project over it does: every entry's chart objects leave
+// the chart and are freed.
+void FreeSection(benchmark::State& state) {
+    const auto count = size_t(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        SectionDocument doc;
+        doc.Chart1.SetSize(QSize(1920, 1080));
+        Section section;
+        for (size_t i = 0; i < count; ++i) {
+            section.AppendEntry(i % 2 ? EntryKind::Carotage : EntryKind::Borehole);
+            carotagedata& e = section.Current();
+            e.HorizontalPosition = double(i);
+            if (e.IsCarotage())
+                e.Points = {{0, 1}, {10, 2}};
+            else
+                e.Z = e.H = {10};
+        }
+        doc.ResetSection(std::move(section));
+        doc.Repaint(false);
+        state.ResumeTiming();
+        doc.ResetSection(Section());
+    }
+    state.counters["entries"] = double(count);
+}
+
 } // namespace
 
+BENCHMARK(FreeSection)->Arg(80000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(EditAndRepaint)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Repaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RepaintFirst)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

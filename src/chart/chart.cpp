@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace kalvero {
 
@@ -16,8 +17,29 @@ constexpr int TickLength = 4;
 // Between a tick and its label.
 constexpr int LabelGap = 2;
 
-template <typename T> void Erase(std::vector<T*>& list, T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+// slot(item) is the item's own record of its place in the list.
+template <typename T, typename Slot> void Join(std::vector<T*>& list, T* item, Slot slot) {
+    slot(item) = list.size();
+    list.push_back(item);
+}
+
+template <typename T, typename Slot>
+void Leave(std::vector<T*>& list, size_t& emptySlots, T* item, Slot slot) {
+    list[slot(item)] = nullptr;
+    if (++emptySlots * 2 <= list.size())
+        return;
+    // Closing up costs the length of the list, once for at least as many leavings.
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    for (size_t i = 0; i < list.size(); ++i)
+        slot(list[i]) = i;
+    emptySlots = 0;
+}
+
+template <typename T> std::vector<T*> Members(const std::vector<T*>& list) {
+    std::vector<T*> members;
+    std::copy_if(list.begin(), list.end(), std::back_inserter(members),
+                 [](const T* item) { return item != nullptr; });
+    return members;
 }
 
 // Gives the axis the part of the pixels first to last that its start and end positions name.
@@ -46,32 +68,41 @@ TChart::TChart() {
 
 TChart::~TChart() {
     for (TChartSeries* series : series_) {
-        series->chart_ = nullptr;
+        if (series) {
+            series->chart_ = nullptr;
+        }
     }
     for (TChartImageTool* tool : tools_) {
-        tool->chart_ = nullptr;
-    }
-}
-
-void TChart::AddSeries(TChartSeries* series) {
-    series_.push_back(series);
-}
-
-void TChart::RemoveSeries(TChartSeries* series) {
-    Erase(series_, series);
-    for (TChartImageTool* tool : tools_) {
-        if (tool->Series == series) {
-            tool->Series = nullptr;
+        if (tool) {
+            tool->chart_ = nullptr;
         }
     }
 }
 
+std::vector<TChartSeries*> TChart::Series() const {
+    return Members(series_);
+}
+
+std::vector<TChartImageTool*> TChart::Tools() const {
+    return Members(tools_);
+}
+
+void TChart::AddSeries(TChartSeries* series) {
+    Join(series_, series, [](TChartSeries* s) -> size_t& { return s->chartSlot_; });
+}
+
+void TChart::RemoveSeries(TChartSeries* series) {
+    Leave(series_, emptySeriesSlots_, series,
+          [](TChartSeries* s) -> size_t& { return s->chartSlot_; });
+}
+
 void TChart::AddTool(TChartImageTool* tool) {
-    tools_.push_back(tool);
+    Join(tools_, tool, [](TChartImageTool* t) -> size_t& { return t->chartSlot_; });
 }
 
 void TChart::RemoveTool(TChartImageTool* tool) {
-    Erase(tools_, tool);
+    Leave(tools_, emptyToolSlots_, tool,
+          [](TChartImageTool* t) -> size_t& { return t->chartSlot_; });
 }
 
 QColor TChart::NextAutomaticColor() {
@@ -135,12 +166,12 @@ void TChart::Paint(QPainter& p) {
         PaintAxes(p);
         p.setClipRect(plotRect_, Qt::IntersectClip);
         for (const TChartImageTool* tool : tools_) {
-            if (tool->Active) {
+            if (tool && tool->Active) {
                 tool->Paint(p);
             }
         }
         for (const TChartSeries* series : series_) {
-            if (series->Active) {
+            if (series && series->Active) {
                 series->Paint(p);
             }
         }

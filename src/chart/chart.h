@@ -18,6 +18,10 @@ namespace kalvero {
 // A flat chart with a bottom and a left axis, image tools and series, painted on any QPainter.
 // It holds no widget: a window sets its size and calls Paint from its paint event, an export
 // paints it into an image or a vector file. Neither series nor tools are owned.
+//
+// A section may hold a hundred thousand entries, each with its series and tool on the chart, and
+// frees them one by one: joining and leaving take constant time, so that freeing them all stays
+// linear.
 class TChart {
 public:
     TChart();
@@ -52,8 +56,9 @@ public:
     // marks of every active series in the order they joined. Lines are aliased and 1 pixel wide.
     void Paint(QPainter& p);
 
-    const std::vector<TChartSeries*>& Series() const { return series_; }
-    const std::vector<TChartImageTool*>& Tools() const { return tools_; }
+    // In the order they joined.
+    std::vector<TChartSeries*> Series() const;
+    std::vector<TChartImageTool*> Tools() const;
 
     // Sets both axes to the values under the rectangle's edges, as a dragged zoom box does. The
     // corners may come in any order: QRect(pressPoint, releasePoint) needs no normalising.
@@ -75,8 +80,12 @@ private:
 
     QSize size_;
     QRect plotRect_;
+    // In the order they joined. One that leaves empties its slot (each member knows its own);
+    // the list closes up once half of it is empty.
     std::vector<TChartSeries*> series_;
     std::vector<TChartImageTool*> tools_;
+    size_t emptySeriesSlots_ = 0;
+    size_t emptyToolSlots_ = 0;
     int automaticColors_ = 0;
 };
 

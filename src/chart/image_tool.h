@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chart/series.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -9,7 +11,6 @@ class QPainter;
 namespace kalvero {
 
 class TChart;
-class TChartSeries;
 
 // Shows a picture stretched over the box of a series' points: the picture is placed by values,
 // so it follows the axes when they are zoomed or panned.
@@ -26,8 +27,8 @@ public:
     TChart* ParentChart() const { return chart_; }
 
     // The series whose box the picture covers, active or not (a series that only spans a box
-    // need not draw). A series being destroyed clears this field in the tools of its own chart.
-    TChartSeries* Series = nullptr;
+    // need not draw). It reads as null once the series is destroyed.
+    TSeriesRef Series;
     // Any format. It may be replaced or painted on at any time: the converted copy used for
     // drawing is made again whenever the picture's contents change.
     QImage Picture;
@@ -62,6 +63,7 @@ private:
     const QImage& Prepared(bool mirrored) const;
 
     TChart* chart_ = nullptr;
+    size_t chartSlot_ = 0; // the tool's place in its chart's list
     mutable QImage prepared_;
     mutable qint64 preparedKey_ = 0;
     mutable bool preparedTransparent_ = false;

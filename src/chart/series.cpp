@@ -9,6 +9,19 @@ namespace kalvero {
 
 TChartSeries::~TChartSeries() {
     SetParentChart(nullptr);
+    if (self_)
+        *self_ = nullptr;
+}
+
+TSeriesRef& TSeriesRef::operator=(TChartSeries* series) {
+    if (!series) {
+        cell_.reset();
+        return *this;
+    }
+    if (!series->self_)
+        series->self_ = std::make_shared<TChartSeries*>(series);
+    cell_ = series->self_;
+    return *this;
 }
 
 void TChartSeries::SetParentChart(TChart* chart) {

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -96,6 +97,7 @@ protected:
 
 private:
     friend class TChart;
+    friend class TSeriesRef;
 
     enum class TColorKind : uint8_t { Series, Own, None };
     struct TPointColor {
@@ -106,12 +108,31 @@ private:
     int InsertionIndex(double x) const;
 
     TChart* chart_ = nullptr;
+    size_t chartSlot_ = 0; // the series' place in its chart's list
+    // Made when a tool first refers to the series; emptied when the series is destroyed.
+    std::shared_ptr<TChartSeries*> self_;
     std::vector<double> xValues_;
     std::vector<double> yValues_;
     // Both stay empty while every point has an empty label and the series' colour, which keeps
     // long curves lean.
     std::vector<QString> labels_;
     std::vector<TPointColor> colors_;
+};
+
+// A reference to a series that reads as null once the series is destroyed, wherever the series
+// and the holder are: it costs the series nothing to go, however many series a chart holds.
+class TSeriesRef {
+public:
+    TSeriesRef() = default;
+    TSeriesRef(TChartSeries* series) { *this = series; }
+    TSeriesRef& operator=(TChartSeries* series);
+
+    TChartSeries* get() const { return cell_ ? *cell_ : nullptr; }
+    operator TChartSeries*() const { return get(); }
+    TChartSeries* operator->() const { return get(); }
+
+private:
+    std::shared_ptr<TChartSeries* const> cell_;
 };
 
 // Joins consecutive drawable points with a 1-pixel line; a clNone point breaks the line. Each

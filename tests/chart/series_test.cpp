@@ -1,6 +1,7 @@
 #include "chart/chart.h"
 #include "chart_support.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -158,6 +159,96 @@ TEST(SeriesChart, DestroyedSeriesLeavesNoToolPointingAtIt) {
     series.reset();
     EXPECT_EQ(tool.Series, nullptr);
     EXPECT_TRUE(tool.CalcRect().isNull());
+
+    // Also when the tool is on no chart, or the series on another, as an entry removed by an
+    // undo step holds them.
+    TChart other;
+    for (TChart* seriesChart : {static_cast<TChart*>(nullptr), &other}) {
+        auto elsewhere = std::make_unique<TPointSeries>();
+        elsewhere->SetParentChart(seriesChart);
+        TChartImageTool loose;
+        loose.Series = elsewhere.get();
+        TChartImageTool sharing;
+        sharing.Series = elsewhere.get();
+        EXPECT_EQ(loose.Series, elsewhere.get());
+        elsewhere.reset();
+        EXPECT_EQ(loose.Series, nullptr);
+        EXPECT_EQ(sharing.Series, nullptr);
+    }
+}
+
+// Members leave a chart in constant time, their slots emptied and closed up later; whatever the
+// order of leaving, the lists and the painting keep the order of joining.
+TEST(SeriesChart, ManyLeavingsKeepTheOrderOfJoining) {
+    constexpr int Count = 9;
+    const std::vector<std::vector<int>> leavings{
+        {},
+        {0},
+        {8},
+        {0, 1, 2, 3, 4},
+        {8, 7, 6, 5, 4, 3},
+        {1, 3, 5, 7},
+        {0, 2, 4, 6, 8, 1, 3, 5, 7},
+    };
+    for (const std::vector<int>& leaving : leavings) {
+        SCOPED_TRACE(::testing::PrintToString(leaving));
+        TChart chart;
+        chart.SetSize({200, 120});
+        charttest::SetOnePixelPerUnit(chart);
+        std::vector<std::unique_ptr<TLineSeries>> series;
+        std::vector<std::unique_ptr<TChartImageTool>> tools;
+        for (int i = 0; i < Count; ++i) {
+            series.push_back(std::make_unique<TLineSeries>());
+            series[i]->SeriesColor = QColor(10 + i, 0, 0);
+            series[i]->AddXY(0, 10 * i + 5);
+            series[i]->AddXY(50, 10 * i + 5);
+            series[i]->SetParentChart(&chart);
+            tools.push_back(std::make_unique<TChartImageTool>());
+            tools[i]->SetParentChart(&chart);
+        }
+        for (int i : leaving) {
+            if (i % 2)
+                series[i].reset(); // destroyed
+            else
+                series[i]->SetParentChart(nullptr);
+            tools[i].reset();
+        }
+        std::vector<TChartSeries*> expectedSeries;
+        std::vector<TChartImageTool*> expectedTools;
+        for (int i = 0; i < Count; ++i) {
+            if (std::find(leaving.begin(), leaving.end(), i) != leaving.end())
+                continue;
+            expectedSeries.push_back(series[i].get());
+            expectedTools.push_back(tools[i].get());
+        }
+        EXPECT_EQ(chart.Series(), expectedSeries);
+        EXPECT_EQ(chart.Tools(), expectedTools);
+
+        QImage image(chart.Size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        chart.Paint(painter);
+        painter.end();
+        const int column = chart.BottomAxis.CalcPosValue(25);
+        for (int i = 0; i < Count; ++i) {
+            const bool left = std::find(leaving.begin(), leaving.end(), i) != leaving.end();
+            const QRgb drawn = image.pixel(column, chart.LeftAxis.CalcPosValue(10 * i + 5));
+            EXPECT_EQ(drawn == QColor(10 + i, 0, 0).rgb(), !left) << i;
+        }
+
+        // Newcomers and members joining again go to the end.
+        TLineSeries late;
+        late.SetParentChart(&chart);
+        expectedSeries.push_back(&late);
+        if (!leaving.empty() && series[leaving[0]]) {
+            series[leaving[0]]->SetParentChart(&chart);
+            expectedSeries.push_back(series[leaving[0]].get());
+        }
+        EXPECT_EQ(chart.Series(), expectedSeries);
+        TChartImageTool lateTool;
+        lateTool.SetParentChart(&chart);
+        expectedTools.push_back(&lateTool);
+        EXPECT_EQ(chart.Tools(), expectedTools);
+    }
 }
 
 TEST(SeriesChart, ToolsJoinInOrderAndLeaveWhenDestroyed) {
