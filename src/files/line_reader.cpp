@@ -14,10 +14,10 @@ namespace {
 constexpr size_t BlockSize = 1 << 18;
 }
 
-LineReader::LineReader(const std::string& path) : Path(path) {
+std::FILE* OpenRegularFile(const std::string& path, FileStatus& error) {
     if (path.find('\0') != std::string::npos) {
-        Error = SystemError("open", path, ENOENT);
-        return;
+        error = SystemError("open", path, ENOENT);
+        return nullptr;
     }
     // Only a regular file is read. A folder opens like a file but every read of it fails; a pipe
     // would block the open, and a device such as /dev/zero never ends. O_NONBLOCK keeps the open
@@ -25,24 +25,29 @@ LineReader::LineReader(const std::string& path) : Path(path) {
     errno = 0;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        Error = LastSystemError("open", path);
-        return;
+        error = LastSystemError("open", path);
+        return nullptr;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        Error = S_ISDIR(info.st_mode) ? SystemError("open", path, EISDIR)
+        error = S_ISDIR(info.st_mode) ? SystemError("open", path, EISDIR)
                                       : FileError{"open", path, "Not a regular file"};
         ::close(fd);
-        return;
+        return nullptr;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    File = ::fdopen(fd, "rb");
-    if (!File) {
-        Error = LastSystemError("open", path);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        error = LastSystemError("open", path);
         ::close(fd);
-        return;
     }
-    Buffer.resize(BlockSize);
+    return file;
+}
+
+LineReader::LineReader(const std::string& path) : Path(path) {
+    File = OpenRegularFile(path, Error);
+    if (File)
+        Buffer.resize(BlockSize);
 }
 
 LineReader::~LineReader() {

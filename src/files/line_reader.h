@@ -61,6 +61,11 @@ private:
     std::string Long;          // a line that crosses a block boundary
 };
 
+// Opens a regular file for reading in binary. Anything else is refused at once, without waiting
+// or reading: a folder ("Is a directory"), a pipe or a device ("Not a regular file"). Null, with
+// the error set, when the file cannot be opened.
+std::FILE* OpenRegularFile(const std::string& path, FileStatus& error);
+
 // Whole-file convenience for small files (section and palette files): the first `count` lines.
 FileStatus ReadLines(const std::string& path, size_t count, std::vector<std::string>& lines);
 

@@ -1,0 +1,15 @@
+~V
+VERS. 2.0 :
+WRAP. NO :
+~W
+STRT.FT 100 :
+STOP.FT 102 :
+STEP.FT 1 :
+NULL. -999.25 :
+~C
+DEPT.FT :
+GR.GAPI :
+~A
+100 10
+101 11
+102 12

@@ -1,0 +1,12 @@
+~V
+VERS. 2.0 :
+WRAP. NO :
+~W
+NULL. 9999.25 : NULL VALUE
+~C
+DEPT.M :
+V.U :
+~A
+1 9999.25
+2 9999.250
+3 2.5
