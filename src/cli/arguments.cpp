@@ -19,6 +19,7 @@ const std::map<std::string, CommandShape>& Commands() {
         {"render", {2, {"--size", "--section"}}},
         {"export-bitmaps", {2, {"--size"}}},
         {"save", {2, {}}},
+        {"las-dump", {1, {}}},
     };
     return commands;
 }
@@ -32,6 +33,7 @@ std::string UsageText() {
            "  kalvero-cli render PROJECT.crt OUT.png|OUT.svg|OUT.pdf [--size WIDTHxHEIGHT] "
            "[--section FILE.sec]\n"
            "  kalvero-cli export-bitmaps PROJECT.crt FOLDER [--size WIDTHxHEIGHT]\n"
+           "  kalvero-cli las-dump FILE.las\n"
            "  kalvero-cli --help\n"
            "  kalvero-cli --version\n"
            "\n"
@@ -39,6 +41,7 @@ std::string UsageText() {
            "save   reads a project and writes it again, data files beside OUT.crt\n"
            "render draws the section as the window shows it after opening (default 1920x1080)\n"
            "export-bitmaps writes one BMP per borehole column (default chart 963x447)\n"
+           "las-dump prints a LAS well log as read (curves, values, warnings) as JSON\n"
            "--section FILE.sec  first lays that section file's picture under the section\n"
            "--view WIDTHxHEIGHT  also repaints on a chart of that size and adds the \"view\" "
            "object\n"

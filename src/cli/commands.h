@@ -39,5 +39,6 @@ int RunDump(const CliArguments& args);
 int RunSave(const CliArguments& args);
 int RunRender(const CliArguments& args);
 int RunExportBitmaps(const CliArguments& args);
+int RunLasDump(const CliArguments& args);
 
 } // namespace kalvero

@@ -31,5 +31,7 @@ int main(int argc, char** argv) {
         return RunRender(parsed);
     if (parsed.Command == "export-bitmaps")
         return RunExportBitmaps(parsed);
+    if (parsed.Command == "las-dump")
+        return RunLasDump(parsed);
     return RunSave(parsed);
 }
