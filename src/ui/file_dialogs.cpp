@@ -1,6 +1,7 @@
 #include "ui/file_dialogs.h"
 
 #include "ui/brush_editor.h"
+#include "ui/las_import_dialog.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -119,6 +120,18 @@ SaveAnswer QtFileDialogs::AskSaveChanges(const QString& question) {
     if (answer == QMessageBox::Save)
         return SaveAnswer::Save;
     return answer == QMessageBox::Discard ? SaveAnswer::Discard : SaveAnswer::Cancel;
+}
+
+bool QtFileDialogs::Confirm(const QString& question) {
+    return QMessageBox::question(parent_, Caption, question) == QMessageBox::Yes;
+}
+
+std::optional<LasImportChoice>
+QtFileDialogs::ChooseLasCurves(const QString& path, const LasFile& header, double position) {
+    LasImportDialog dialog(path, header, position, parent_);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Choice();
 }
 
 RecoverAnswer QtFileDialogs::AskRecover(const QString& question) {

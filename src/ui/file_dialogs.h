@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/fill.h"
+#include "view/las_transfer.h"
 
 #include <QAbstractFileIconProvider>
 #include <QColor>
@@ -53,6 +54,11 @@ public:
     virtual SaveAnswer AskSaveChanges(const QString& question) = 0;
     // "Recover unsaved work" with Recover and Discard.
     virtual RecoverAnswer AskRecover(const QString& question) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool Confirm(const QString& question) = 0;
+    // The curves to take from a LAS file (its header read without values); nothing for Cancel.
+    virtual std::optional<LasImportChoice>
+    ChooseLasCurves(const QString& path, const LasFile& header, double position) = 0;
 };
 
 // File icons and types told by the name alone: nothing is read from the files listed.
@@ -84,6 +90,9 @@ public:
     void ShowPopup(QMenu& menu, QPoint globalPosition) override;
     SaveAnswer AskSaveChanges(const QString& question) override;
     RecoverAnswer AskRecover(const QString& question) override;
+    bool Confirm(const QString& question) override;
+    std::optional<LasImportChoice> ChooseLasCurves(const QString& path, const LasFile& header,
+                                                   double position) override;
 
 private:
     QWidget* parent_;

@@ -70,6 +70,7 @@ TForm1::TForm1(QStringList arguments, std::unique_ptr<FileDialogs> dialogs, QWid
         dialogs_ = std::make_unique<QtFileDialogs>(this);
     setWindowIcon(QIcon(QStringLiteral(":/icons/kalvero.svg")));
     CreateActions();
+    CreateLasCommands();
     CreateMenus();
     CreateToolBar();
     CreateCentre();
@@ -189,6 +190,9 @@ void TForm1::CreateMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(SpeedButton8);
     file->addAction(SpeedButton9);
+    file->addSeparator();
+    file->addAction(ImportLas1);
+    file->addAction(ExportLas1);
     file->addSeparator();
     file->addAction(Exit1);
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));

@@ -3,6 +3,7 @@
 #include "model/fill_tools.h"
 #include "model/section.h"
 #include "ui/file_dialogs.h"
+#include "view/las_transfer.h"
 #include "view/section_document.h"
 
 #include <QMainWindow>
@@ -59,6 +60,8 @@ public:
     QAction* SpeedButton11 = nullptr; // sort
     QAction* Refreshimage1 = nullptr; // repaint with a fitted view
     QAction* Exit1 = nullptr;
+    QAction* ImportLas1 = nullptr;
+    QAction* ExportLas1 = nullptr;
     QAction* Undo1 = nullptr;
     QAction* ChartColor1 = nullptr; // the colour button's command, in the menu
     QMenu* OptionsMenu = nullptr;   // of the menu bar
@@ -139,8 +142,13 @@ public:
     void Loaddefaultpalette1Click();
     void Savedefaultpalette1Click();
     void Setpercent1Click();
-    // The import button of the carotage settings: points of the current entry from a text file.
+    // The import button of the carotage settings: points of the current entry from a text file
+    // or a LAS file.
     void ImportCarotageData();
+    // Curves from a LAS file, and a curve or its group out into one.
+    void ImportLas1Click();
+    void ExportLas1Click();
+    static QStringList LasFilters();
 
     static QStringList OpenDialog2Filters();
     static QStringList SaveDialog1Filters();
@@ -168,6 +176,9 @@ private:
     void UpdateStatusNote();
     void ShowFileError(const FileStatus& status);
     void CreateFillTools();
+    void CreateLasCommands();
+    // Reads the file's header and asks which curves; nothing after an error or Cancel.
+    std::optional<LasImportChoice> ChooseFromLas(const QString& path, LasFile& header);
     void Exchange(ExchangeKind kind);
     void OpenCarotageSettings();
     // Stores a typed position into the current entry's field and repaints.

@@ -165,17 +165,4 @@ void TForm1::OpenCarotageSettings() {
     Doc.ApplyCarotageSettings(Form2->Settings(original));
 }
 
-void TForm1::ImportCarotageData() {
-    const std::optional<FileChoice> choice =
-        dialogs_->GetOpenFile({QStringLiteral("Text files (*.txt)")});
-    if (!choice)
-        return;
-    FileStatus status;
-    {
-        BusyCursor busy;
-        status = Doc.ImportCarotage(LocalPath(choice->Path));
-    }
-    ShowFileError(status);
-}
-
 } // namespace kalvero

@@ -74,6 +74,24 @@ public:
         Questions << question;
         return NextAnswer(RecoverAnswers, RecoverAnswer::Keep, "recover");
     }
+    std::deque<bool> ConfirmAnswers;
+    bool Confirm(const QString& question) override {
+        Questions << question;
+        return NextAnswer(ConfirmAnswers, false, "yes/no");
+    }
+    // Each answer sees the header the window read; nothing stands for Cancel.
+    std::deque<std::function<std::optional<LasImportChoice>(const LasFile&, double position)>>
+        LasAnswers;
+    std::optional<LasImportChoice> ChooseLasCurves(const QString&, const LasFile& header,
+                                                   double position) override {
+        if (LasAnswers.empty()) {
+            ADD_FAILURE() << "unexpected LAS curves dialog";
+            return std::nullopt;
+        }
+        auto answer = std::move(LasAnswers.front());
+        LasAnswers.pop_front();
+        return answer(header, position);
+    }
 
 private:
     template <typename T>
