@@ -7,7 +7,8 @@ set -eu
 PACKAGES="${*:-cmake ninja-build g++ make pkg-config clang-format
 qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth xdotool imagemagick fonts-dejavu-core shared-mime-info desktop-file-utils}"
+xvfb xauth xdotool imagemagick fonts-dejavu-core shared-mime-info desktop-file-utils
+poppler-utils librsvg2-bin}"
 
 missing=""
 for p in $PACKAGES; do

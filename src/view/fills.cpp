@@ -1,5 +1,6 @@
 #include "view/fills.h"
 
+#include "view/svg_tiles.h"
 #include "view/tiles.h"
 
 #include <QPaintEngine>
@@ -50,7 +51,8 @@ QImage FallbackImage(const QColor& color) {
 }
 
 // The SVG writer drops picture brushes but does write Qt's stipple and hatch styles, so there a
-// tile becomes a stipple of about the same tone.
+// tile becomes a stipple of about the same tone, unless the writer is a TiledSvgGenerator, which
+// turns tiles into patterns of their own.
 bool CanRepeatPictures(const QPainter& painter) {
     const QPaintEngine* engine = painter.paintEngine();
     return engine == nullptr || engine->type() != QPaintEngine::SVG;
@@ -89,7 +91,9 @@ QPointF DeviceOriginInLogical(const QPainter& painter) {
 }
 
 void ApplyTile(QPainter& painter, int tileNumber, int32_t colour) {
-    if (CanRepeatPictures(painter)) {
+    if (dynamic_cast<const TiledSvgGenerator*>(painter.device())) {
+        painter.setBrush(TiledSvgGenerator::TileMarkBrush(tileNumber, colour));
+    } else if (CanRepeatPictures(painter)) {
         painter.setBrush(QBrush(TileImage(tileNumber, colour)));
     } else {
         painter.setBrush(QBrush(ColorFromValue(colour), StippleOfShare(TileInkShare(tileNumber))));

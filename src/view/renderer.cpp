@@ -96,7 +96,7 @@ std::map<int32_t, GroupRange> GroupRanges(const Section& section, const TChart& 
 }
 
 void DrawCurve(const Section& section, size_t index, TChart& chart, const arofdoubleM& values,
-               const std::map<int32_t, GroupRange>& groups) {
+               const std::map<int32_t, GroupRange>& groups, bool markCurrent) {
     const carotagedata& e = section.Boreholes[index];
     TLineSeries* series = SeriesOf(e);
     if (!series)
@@ -116,7 +116,7 @@ void DrawCurve(const Section& section, size_t index, TChart& chart, const arofdo
     const double width = std::fabs(e.ColumnLeft - e.ColumnRight);
     const CurveMapping mapping(e.ColumnLeft, width, lo, hi);
     // The current curve's name goes on its first drawn point: on a gap it would not be shown.
-    const bool current = static_cast<int32_t>(index) == section.CurrentBorehole;
+    const bool current = markCurrent && static_cast<int32_t>(index) == section.CurrentBorehole;
     QString mark = current ? QString::fromLocal8Bit(e.Name.data(), static_cast<int>(e.Name.size()))
                            : QString();
     for (size_t k = 0; k < values.size(); ++k) {
@@ -166,36 +166,42 @@ std::optional<QRect> PlaceColumn(const Section& section, size_t index, TChart& c
     return rect;
 }
 
+// Paints the column's layers, `width` pixels wide from column 0, each from the row of its top to
+// the row before that of its bottom, as row(depth) gives them.
+template <typename Row>
+void PaintLayers(QPainter& painter, const carotagedata& e, bool current, int width, Row row) {
+    const size_t layers = std::min({e.Z.size(), e.C.size(), e.P.size()});
+    painter.setPen(ColorFromValue(current ? CurrentOutline : OtherOutline));
+    double upper = e.PositionFromSurface;
+    for (size_t k = 0; k < layers; ++k) {
+        const double lower = e.Z[k] + e.PositionFromSurface;
+        ApplyFill(painter, e.P[k], e.C[k]);
+        PaintLayer(painter, width, row(upper), row(lower));
+        painter.setBrush(Qt::SolidPattern);
+        upper = lower;
+    }
+}
+
 // Paints the column's layers into a picture of the given size, which the image tool stretches over
 // the box: when the picture has fewer rows than the box, the layer edges are scaled to match.
 std::optional<std::string> PaintColumn(const Section& section, size_t index, const TChart& chart,
-                                       const QRect& rect, QSize size) {
+                                       const QRect& rect, QSize size, bool markCurrent) {
     const carotagedata& e = section.Boreholes[index];
-    const size_t layers = std::min({e.Z.size(), e.C.size(), e.P.size()});
     QImage picture(size, QImage::Format_RGB32);
     if (picture.isNull())
         return "Not enough memory for the column picture of the entry at " +
                NumberToText(0, 1, e.HorizontalPosition);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    const bool current = static_cast<int32_t>(index) == section.CurrentBorehole;
-    painter.setPen(ColorFromValue(current ? CurrentOutline : OtherOutline));
+    const bool current = markCurrent && static_cast<int32_t>(index) == section.CurrentBorehole;
     const int origin = rect.top();
     const int boxRows = rect.bottom() - rect.top();
-    const auto row = [&](double depth) {
+    PaintLayers(painter, e, current, size.width(), [&](double depth) {
         const int pixel = chart.LeftAxis.CalcPosValue(depth) - origin;
         if (size.height() == boxRows)
             return pixel;
         return static_cast<int>(std::lround(double(pixel) * size.height() / boxRows));
-    };
-    double upper = e.PositionFromSurface;
-    for (size_t k = 0; k < layers; ++k) {
-        const double lower = e.Z[k] + e.PositionFromSurface;
-        ApplyFill(painter, e.P[k], e.C[k]);
-        PaintLayer(painter, size.width(), row(upper), row(lower));
-        painter.setBrush(Qt::SolidPattern);
-        upper = lower;
-    }
+    });
     painter.end();
     ImageToolOf(e)->Picture = std::move(picture);
     return std::nullopt;
@@ -246,7 +252,7 @@ void MeanCache::Sweep() {
 }
 
 DrawOutcome DrawSection(Section& section, TChart& chart, double viewTop, double viewBottom,
-                        MeanCache* cache) {
+                        MeanCache* cache, const DrawOptions& options) {
     DrawOutcome outcome;
     ararofdoubleM prepared(section.Boreholes.size());
     for (size_t i = 0; i < section.Boreholes.size(); ++i)
@@ -264,19 +270,51 @@ DrawOutcome DrawSection(Section& section, TChart& chart, double viewTop, double 
     std::vector<std::pair<size_t, QRect>> placed;
     for (size_t i = 0; i < section.Boreholes.size(); ++i) {
         if (section.Boreholes[i].IsCarotage())
-            DrawCurve(section, i, chart, prepared[i], groups);
+            DrawCurve(section, i, chart, prepared[i], groups, options.MarkCurrent);
         else if (const auto rect = PlaceColumn(section, i, chart))
             placed.emplace_back(i, *rect);
     }
+    if (!options.ColumnPictures)
+        return outcome;
     // Pictures once every box is known, so that their sizes can share one memory budget.
     const std::vector<QSize> sizes = PictureSizes(placed);
     for (size_t k = 0; k < placed.size(); ++k) {
-        if (auto error = PaintColumn(section, placed[k].first, chart, placed[k].second, sizes[k])) {
+        if (auto error = PaintColumn(section, placed[k].first, chart, placed[k].second, sizes[k],
+                                     options.MarkCurrent)) {
             outcome.Error = std::move(error);
             break;
         }
     }
     return outcome;
+}
+
+void PaintColumns(const Section& section, const TChart& chart, QPainter& painter,
+                  bool markCurrent) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (size_t i = 0; i < section.Boreholes.size(); ++i) {
+        const carotagedata& e = section.Boreholes[i];
+        const TChartImageTool* tool = ImageToolOf(e);
+        const TLineSeries* series = SeriesOf(e);
+        if (e.IsCarotage() || !tool || !series || series->Count() == 0)
+            continue;
+        // The box of the series' points by this chart's axes, where the image tool would place
+        // the picture, which covers its columns left to right - 1 and rows top to bottom - 1.
+        const auto [left, right] = std::minmax(chart.BottomAxis.CalcPosValue(series->MinXValue()),
+                                               chart.BottomAxis.CalcPosValue(series->MaxXValue()));
+        const auto [top, bottom] = std::minmax(chart.LeftAxis.CalcPosValue(series->MinYValue()),
+                                               chart.LeftAxis.CalcPosValue(series->MaxYValue()));
+        if (right - left <= 0 || bottom - top <= 0)
+            continue;
+        const bool current = markCurrent && static_cast<int32_t>(i) == section.CurrentBorehole;
+        painter.save();
+        painter.setClipRect(QRect(left, top, right - left, bottom - top), Qt::IntersectClip);
+        painter.translate(left, 0);
+        PaintLayers(painter, e, current, right - left,
+                    [&](double depth) { return chart.LeftAxis.CalcPosValue(depth); });
+        painter.restore();
+    }
+    painter.restore();
 }
 
 } // namespace kalvero

@@ -36,9 +36,24 @@ struct DrawOutcome {
 // section has and however far the chart is zoomed; past it every picture gets fewer pixels.
 inline constexpr long long PictureBudget = 32LL * 1024 * 1024;
 
+struct DrawOptions {
+    // The current entry stands out: its column outlined in red, its name on its curve's first
+    // point. A figure for a report leaves the window's selection out.
+    bool MarkCurrent = true;
+    // Borehole columns get pictures that their image tools stretch over their boxes. Without
+    // them, PaintColumns paints the layers straight onto the target, as a figure on paper wants
+    // its hatches and tiles to stay patterns.
+    bool ColumnPictures = true;
+};
+
 // Turns the entries into what the chart shows: strips, curve series and column pictures. Needs
 // every entry's chart objects. viewTop and viewBottom are the vertical range drawn.
 DrawOutcome DrawSection(Section& section, TChart& chart, double viewTop, double viewBottom,
-                        MeanCache* cache = nullptr);
+                        MeanCache* cache = nullptr, const DrawOptions& options = {});
+
+// Paints the layers of every borehole column placed by the last DrawSection onto the painter,
+// in the chart's pixels: the pixels the column pictures would show, each layer a rectangle filled
+// by the fill rule and outlined. The caller clips to the plot.
+void PaintColumns(const Section& section, const TChart& chart, QPainter& painter, bool markCurrent);
 
 } // namespace kalvero

@@ -111,23 +111,33 @@ void SectionDocument::SortByPosition() {
     Push(new SortCommand(*this, tr("Sort boreholes"), std::move(order)));
 }
 
-RepaintOutcome SectionDocument::Repaint(bool fromRepaintButton) {
-    RepaintOutcome outcome;
-    if (Model_.Empty() && !BackgroundSeries)
-        return outcome;
+SectionExtents SectionDocument::Extents() const {
     std::optional<PictureCorners> corners;
     if (BackgroundSeries && BackgroundSeries->Count() >= 2)
         corners = PictureCorners{BackgroundSeries->XValue(0), BackgroundSeries->YValue(0),
                                  BackgroundSeries->XValue(1), BackgroundSeries->YValue(1)};
-    const SectionExtents extents = ComputeExtents(Model_, corners);
+    return ComputeExtents(Model_, corners);
+}
+
+RepaintOutcome SectionDocument::Repaint(bool fromRepaintButton) {
+    if (Model_.Empty() && !BackgroundSeries)
+        return {};
     const bool keepZoom = fromRepaintButton && Model_.Boreholes.size() != 1;
     if (!keepZoom) {
+        const SectionExtents extents = Extents();
         Chart1.BottomAxis.SetMinMax(extents.MinX, extents.MaxX);
         Chart1.LeftAxis.SetMinMax(extents.MinDepth, extents.MaxDepth);
     }
+    return RepaintInView();
+}
+
+RepaintOutcome SectionDocument::RepaintInView(const DrawOptions& options) {
+    RepaintOutcome outcome;
+    if (Model_.Empty() && !BackgroundSeries)
+        return outcome;
     const DrawRange range = RangeForDrawing(Chart1.LeftAxis.Minimum(), Chart1.LeftAxis.Maximum());
     Chart1.UpdateLayout();
-    const DrawOutcome drawn = DrawSection(Model_, Chart1, range.Top, range.Bottom, &Means);
+    const DrawOutcome drawn = DrawSection(Model_, Chart1, range.Top, range.Bottom, &Means, options);
     outcome.Ran = true;
     outcome.ViewTop = range.Top;
     outcome.ViewBottom = range.Bottom;

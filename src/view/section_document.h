@@ -9,6 +9,7 @@
 #include "model/fill_tools.h"
 #include "model/layer_edits.h"
 #include "model/section.h"
+#include "model/view_extents.h"
 #include "view/renderer.h"
 
 #include <QObject>
@@ -135,6 +136,11 @@ public:
     // The repaint: fits the axes to the section (unless the Repaint button asks to keep a zoomed
     // view of a section with other than one entry) and draws.
     RepaintOutcome Repaint(bool fromRepaintButton);
+    // Draws the section in the view the chart's axes show now, whatever the number of entries: a
+    // figure sets its own view and scale first.
+    RepaintOutcome RepaintInView(const DrawOptions& options = {});
+    // The extents a fitted view shows: every entry and the section picture.
+    SectionExtents Extents() const;
 
     // Lays the picture a section file names under the section, replacing the former one, and
     // repaints. A picture that is missing, or corners that are not four numbers, leave the former
