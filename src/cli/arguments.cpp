@@ -11,6 +11,7 @@ namespace {
 struct CommandShape {
     size_t Positional;
     std::set<std::string> Options;
+    std::set<std::string> Flags = {}; // options without a value
 };
 
 const std::map<std::string, CommandShape>& Commands() {
@@ -20,6 +21,11 @@ const std::map<std::string, CommandShape>& Commands() {
         {"export-bitmaps", {2, {"--size"}}},
         {"save", {2, {}}},
         {"las-dump", {1, {}}},
+        {"figure",
+         {2,
+          {"--hscale", "--vscale", "--page", "--title", "--author", "--dpi", "--section",
+           "--flatten"},
+          {"--landscape"}}},
     };
     return commands;
 }
@@ -34,6 +40,9 @@ std::string UsageText() {
            "[--section FILE.sec]\n"
            "  kalvero-cli export-bitmaps PROJECT.crt FOLDER [--size WIDTHxHEIGHT]\n"
            "  kalvero-cli las-dump FILE.las\n"
+           "  kalvero-cli figure PROJECT.crt OUT.pdf|OUT.svg|OUT.png [--hscale N] [--vscale N]\n"
+           "      [--page A4|A3|A2|A1|A0|Letter|Tabloid] [--landscape] [--title TEXT]\n"
+           "      [--author TEXT] [--dpi N] [--section FILE.sec] [--flatten NAME]\n"
            "  kalvero-cli --help\n"
            "  kalvero-cli --version\n"
            "\n"
@@ -42,6 +51,11 @@ std::string UsageText() {
            "render draws the section as the window shows it after opening (default 1920x1080)\n"
            "export-bitmaps writes one BMP per borehole column (default chart 963x447)\n"
            "las-dump prints a LAS well log as read (curves, values, warnings) as JSON\n"
+           "figure draws the section for a report at true scales, 1:N across (--hscale) and\n"
+           "       down (--vscale), a scale left out fitted to the page, with axis titles,\n"
+           "       labels, legends, scale bars and a title block; on the page given (a larger\n"
+           "       figure tiled over several pages: OUT-1.svg, OUT-2.svg, ... for SVG and PNG),\n"
+           "       or on a page that fits it; --dpi: a PNG's resolution (default 300)\n"
            "--section FILE.sec  first lays that section file's picture under the section\n"
            "--view WIDTHxHEIGHT  also repaints on a chart of that size and adds the \"view\" "
            "object\n"
@@ -80,6 +94,10 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args, 
             out.Positional.push_back(arg);
             continue;
         }
+        if (shape->second.Flags.count(arg)) {
+            out.Flags.insert(arg);
+            continue;
+        }
         if (!shape->second.Options.count(arg))
             return "unknown option \"" + arg + "\" for " + out.Command;
         if (i + 1 >= args.size())
@@ -87,6 +105,10 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args, 
         const std::string& value = args[++i];
         if (arg == "--section") {
             out.SectionFile = value;
+            continue;
+        }
+        if (arg != "--view" && arg != "--size") {
+            out.Values[arg] = value;
             continue;
         }
         const auto size = ParsePixelSize(value);

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+class QGuiApplication;
 
 namespace kalvero {
 
@@ -23,6 +28,9 @@ struct CliArguments {
     std::optional<PixelSize> View; // dump --view
     std::optional<PixelSize> Size; // render, export-bitmaps --size
     std::optional<std::string> SectionFile;
+    // The options a command reads itself (figure): the last value given of each, and the flags.
+    std::map<std::string, std::string> Values;
+    std::set<std::string> Flags;
 };
 
 std::optional<PixelSize> ParsePixelSize(const std::string& text);
@@ -40,5 +48,13 @@ int RunSave(const CliArguments& args);
 int RunRender(const CliArguments& args);
 int RunExportBitmaps(const CliArguments& args);
 int RunLasDump(const CliArguments& args);
+int RunFigure(const CliArguments& args);
+
+// For the commands that draw: Qt's Gui on the offscreen platform, and the project (with the
+// section file, when given) opened as the window opens it on a chart of the given size. OpenAll
+// returns an exit status on failure.
+class SectionDocument;
+std::unique_ptr<QGuiApplication> StartGui();
+std::optional<int> OpenAll(SectionDocument& doc, const CliArguments& args, PixelSize size);
 
 } // namespace kalvero

@@ -33,5 +33,7 @@ int main(int argc, char** argv) {
         return RunExportBitmaps(parsed);
     if (parsed.Command == "las-dump")
         return RunLasDump(parsed);
+    if (parsed.Command == "figure")
+        return RunFigure(parsed);
     return RunSave(parsed);
 }

@@ -17,8 +17,6 @@ namespace kalvero {
 
 void WriteSectionJson(const Section& section, std::string& out, bool close);
 
-namespace {
-
 // Drawing needs a Gui application; the CLI runs it on the offscreen platform, without a display.
 std::unique_ptr<QGuiApplication> StartGui() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -34,6 +32,8 @@ std::unique_ptr<QGuiApplication> StartGui() {
     static char* argv[] = {name, nullptr};
     return std::make_unique<QGuiApplication>(argc, argv);
 }
+
+namespace {
 
 void WriteViewJson(const SectionDocument& doc, const RepaintOutcome& outcome, std::string& out) {
     out += ','; // after the "entries" of the section written before
@@ -80,6 +80,16 @@ void WriteViewJson(const SectionDocument& doc, const RepaintOutcome& outcome, st
     json.EndObject();
 }
 
+// The repaint right after opening; a renderer error is reported but does not stop the command.
+RepaintOutcome RepaintAfterOpening(SectionDocument& doc) {
+    RepaintOutcome outcome = doc.Repaint(false);
+    if (outcome.Error)
+        std::fprintf(stderr, "kalvero-cli: warning: %s\n", outcome.Error->c_str());
+    return outcome;
+}
+
+} // namespace
+
 // Opens the project (and the section file, when given) as the window does. Returns an exit
 // status on failure.
 std::optional<int> OpenAll(SectionDocument& doc, const CliArguments& args, PixelSize size) {
@@ -92,16 +102,6 @@ std::optional<int> OpenAll(SectionDocument& doc, const CliArguments& args, Pixel
     }
     return std::nullopt;
 }
-
-// The repaint right after opening; a renderer error is reported but does not stop the command.
-RepaintOutcome RepaintAfterOpening(SectionDocument& doc) {
-    RepaintOutcome outcome = doc.Repaint(false);
-    if (outcome.Error)
-        std::fprintf(stderr, "kalvero-cli: warning: %s\n", outcome.Error->c_str());
-    return outcome;
-}
-
-} // namespace
 
 int RunDump(const CliArguments& args) {
     std::unique_ptr<QGuiApplication> gui;

@@ -89,6 +89,7 @@ private:
 
 // Paints every page onto the device, each after the first on a new page; the device's page is set
 // to the figure's, without margins. A device of another resolution gets the figure scaled to it.
+// A figure with a problem paints nothing, and the device is left untouched.
 void PaintPages(QPagedPaintDevice& device, Figure& figure);
 
 // The page as a picture at the figure's resolution, which the picture records (dots per metre);

@@ -116,6 +116,8 @@ QByteArray SvgBytes(Figure& figure, const FigureSettings& settings, int page) {
 } // namespace
 
 void PaintPages(QPagedPaintDevice& device, Figure& figure) {
+    if (figure.PageCount() == 0)
+        return; // not even a blank page for a figure that cannot be made
     device.setPageLayout(LayoutOf(figure));
     QPainter painter(&device);
     const double scale = device.logicalDpiX() / figure.Dpi();

@@ -2,6 +2,7 @@
 #include "cli/json_writer.h"
 
 #include "../files/limited_folder.h"
+#include "cli_run.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,6 @@ using namespace kalvero;
 namespace {
 
 const std::string Example = std::string(KALVERO_TEST_DATA) + "/example/";
-
-struct CliRun {
-    int Status;
-    std::string Out, Err;
-};
-
-CliRun RunCli(const std::string& arguments) {
-    TempFolder folder;
-    const std::string command = std::string(KALVERO_CLI) + " " + arguments + " >" +
-                                (folder / "out") + " 2>" + (folder / "err");
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(folder / "out"),
-            ReadBytes(folder / "err")};
-}
 
 TEST(Cli, HelpVersionAndUsageErrors) {
     const CliRun help = RunCli("--help");
