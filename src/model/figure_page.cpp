@@ -133,17 +133,10 @@ std::optional<double> FitScale(double length, double availableMm, LengthUnit uni
     return RoundUp(exact, ScaleSteps);
 }
 
-std::string ShortNumberText(double value, int significant) {
-    if (!std::isfinite(value))
-        return "?";
-    if (value == 0)
-        return "0";
-    const int magnitude = int(std::floor(std::log10(std::fabs(value))));
-    const int decimals = std::clamp(significant - 1 - magnitude, 0, 12);
-    std::array<char, 400> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, decimals);
-    std::string text(buffer.data(), result.ptr);
+namespace {
+
+// Trailing zeros of the decimals, and a point left without any, dropped.
+std::string WithoutTrailingZeros(std::string text) {
     if (text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);
         if (text.back() == '.')
@@ -152,15 +145,44 @@ std::string ShortNumberText(double value, int significant) {
     return text == "-0" ? "0" : text;
 }
 
+// Numbers this large or small are written with an exponent, so that a label stays short.
+bool NeedsExponent(double value) {
+    return std::fabs(value) >= 1e15 || (value != 0 && std::fabs(value) < 1e-6);
+}
+
+std::string ExponentText(double value, int significant) {
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::scientific, significant - 1);
+    const std::string text(buffer.data(), result.ptr);
+    const size_t e = text.find('e');
+    return WithoutTrailingZeros(text.substr(0, e)) + text.substr(e);
+}
+
+} // namespace
+
+std::string ShortNumberText(double value, int significant) {
+    if (!std::isfinite(value))
+        return "?";
+    if (NeedsExponent(value))
+        return ExponentText(value, significant);
+    if (value == 0)
+        return "0";
+    const int magnitude = int(std::floor(std::log10(std::fabs(value))));
+    const int decimals = std::clamp(significant - 1 - magnitude, 0, 12);
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, decimals);
+    return WithoutTrailingZeros(std::string(buffer.data(), result.ptr));
+}
+
 std::string ScaleText(double scale) {
-    std::array<char, 400> buffer{};
+    if (!std::isfinite(scale) || NeedsExponent(scale))
+        return "1:" + ShortNumberText(scale, 6);
+    std::array<char, 64> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), scale,
                                       std::chars_format::fixed, 2);
-    std::string text(buffer.data(), result.ptr);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.')
-        text.pop_back();
-    return "1:" + text;
+    return "1:" + WithoutTrailingZeros(std::string(buffer.data(), result.ptr));
 }
 
 Tiling TileGrid(SizeMm figure, SizeMm area, double overlap) {

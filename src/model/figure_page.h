@@ -43,10 +43,11 @@ double SectionLength(double paperMm, double scale, LengthUnit unit);
 // length is not a positive finite number or there is no room.
 std::optional<double> FitScale(double length, double availableMm, LengthUnit unit);
 
-// A number with up to `significant` significant digits and no exponent, trailing zeros dropped:
-// 5, 2.5, 0.333, 1000, -12.3.
+// A number with up to `significant` significant digits, trailing zeros dropped: 5, 2.5, 0.333,
+// 1000, -12.3; from 1e15 up and below 1e-6 with an exponent (1.25e+20), so that it stays short.
 std::string ShortNumberText(double value, int significant);
-// "1:1000", "1:2500", "1:333.33": a scale as given, with at most two decimals.
+// "1:1000", "1:2500", "1:333.33": a scale as given, with at most two decimals (or six significant
+// digits and an exponent from 1e15 up).
 std::string ScaleText(double scale);
 // The vertical exaggeration of a section drawn at 1:horizontalScale across and 1:verticalScale
 // down: how much more a metre down takes on paper than a metre across.

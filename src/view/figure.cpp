@@ -205,6 +205,8 @@ Furniture LayOutFurniture(const FigurePlan& plan, double width) {
 std::optional<std::string> ChooseScales(TChart& chart, const FigureSettings& settings,
                                         SizeMm region, FigurePlan& plan) {
     const double across = plan.X.High - plan.X.Low, down = plan.Depth.High - plan.Depth.Low;
+    if (!std::isfinite(across) || !std::isfinite(down))
+        return "the section's positions or depths spread further than a figure can show";
     plan.LeftBand = LeftBandWidth(plan, 0);
     plan.BottomBand = BottomBandHeight(plan);
     plan.LabelZone = LabelZoneHeight(plan);

@@ -96,7 +96,11 @@ TEST(FigurePage, NumberAndScaleTexts) {
         {51.49, "51.5"},
         {0.000123456, "0.000123"},
         {-0.0001, "-0.0001"},
-        {1e20, "100000000000000000000"},
+        {1e14, "100000000000000"},
+        {1.25e300, "1.25e+300"},
+        {-2e15, "-2e+15"},
+        {1.234e-7, "1.23e-07"},
+        {std::numeric_limits<double>::infinity(), "?"},
     };
     for (const auto& [value, text] : numbers)
         EXPECT_EQ(ShortNumberText(value, 3), text) << value;
@@ -104,6 +108,7 @@ TEST(FigurePage, NumberAndScaleTexts) {
     EXPECT_EQ(ScaleText(2500), "1:2500");
     EXPECT_EQ(ScaleText(1000.0 / 3), "1:333.33");
     EXPECT_EQ(ScaleText(12.5), "1:12.5");
+    EXPECT_EQ(ScaleText(5e15), "1:5e+15");
     EXPECT_DOUBLE_EQ(VerticalExaggeration(1000, 200), 5);
 }
 

@@ -2,6 +2,7 @@
 
 #include "../files/temp_folder.h"
 #include "chart/image_tool.h"
+#include "extreme_sections.h"
 #include "section_fixture.h"
 #include "view/chart_objects.h"
 #include "view/fills.h"
@@ -364,6 +365,35 @@ TEST_F(FigureTest, RefusesFiguresItCannotPrint) {
     EXPECT_TRUE(refused.Problem);
     EXPECT_TRUE(refused.Files.empty());
     EXPECT_TRUE(ReadBytes(Folder / "refused.pdf").empty());
+}
+
+// Sections at the edges of what a project can describe give a figure on one page, or a reason why
+// not, and the page paints, both on a page given and on one that fits.
+TEST_F(FigureTest, ExtremeSectionsGiveAFigureOrAReason) {
+    for (const Extreme& extreme : ExtremeCases) {
+        SCOPED_TRACE(extreme.Name);
+        Section section;
+        extreme.Build(section);
+        Open(std::move(section));
+        for (const std::optional<PaperSize> page :
+             {std::optional(PaperSize::A4), std::optional<PaperSize>()}) {
+            FigureSettings settings;
+            settings.Page = page;
+            Figure figure(Doc, settings, 50);
+            if (figure.Problem()) {
+                EXPECT_FALSE(figure.Problem()->empty());
+                EXPECT_EQ(figure.PageCount(), 0);
+                continue;
+            }
+            // Fitted to a page, a figure takes that one page, however far its values reach.
+            EXPECT_EQ(figure.PageCount(), 1);
+            EXPECT_GT(figure.HorizontalScale(), 0);
+            EXPECT_GT(figure.VerticalScale(), 0);
+            const QImage image = PageImage(figure, 0);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(image.size(), figure.PagePixels());
+        }
+    }
 }
 
 TEST(FigureFiles, PagesOfPicturesAreNumbered) {
