@@ -108,15 +108,8 @@ void CollectContents(const Section& section, const FigureSettings& settings, Fig
         const QString text = FromLocal(e.Name);
         plan.Labels.push_back({text, centre, TextWidth(plan, plan.Fonts.Label, text), false});
     }
-    for (const Fill& fill : FillsInUse(section)) {
-        QString name = PatternName(fill.PatternCode);
-        if (settings.LegendNames) {
-            const auto own = settings.LegendNames->find(fill);
-            if (own != settings.LegendNames->end())
-                name = QString::fromStdString(own->second);
-        }
-        plan.Fills.push_back({fill, name});
-    }
+    for (const Fill& fill : FillsInUse(section))
+        plan.Fills.push_back({fill, LegendName(fill, settings.LegendNames)});
     const QFontMetricsF legend(plan.Fonts.Legend);
     for (const CurveGroup& group : CurveGroups(section)) {
         QStringList names;
@@ -389,6 +382,15 @@ std::optional<std::string> LayOut(SectionDocument& doc, const FigureSettings& se
 }
 
 } // namespace
+
+QString LegendName(const Fill& fill, const FillNames* userNames) {
+    if (userNames) {
+        const auto own = userNames->find(fill);
+        if (own != userNames->end())
+            return QString::fromStdString(own->second);
+    }
+    return PatternName(fill.PatternCode);
+}
 
 Figure::Figure(SectionDocument& doc, const FigureSettings& settings, double dpi)
     : Doc_(doc), Plan_(std::make_unique<FigurePlan>()) {

@@ -39,6 +39,10 @@ struct FigureSettings {
     const FillNames* LegendNames = nullptr;
 };
 
+// The name a legend gives a fill: the user's own where there is one, else its pattern's ("Solid"
+// for a plain colour, the tile's name for a tile).
+QString LegendName(const Fill& fill, const FillNames* userNames);
+
 // The resolution of a figure where the output has none of its own: a PNG file by default.
 inline constexpr int DefaultFigureDpi = 300;
 inline constexpr int MinFigureDpi = 30;

@@ -91,9 +91,15 @@ QStringList ScaleLines(const FigurePlan& plan) {
 }
 
 // The width of the scale box's left part: its texts and the horizontal bar with its end label.
+// The horizontal bar starts this far into the box, so that the "0" centred under its start stays
+// inside.
+double AcrossBarIndent(const FigurePlan& plan) {
+    return TextWidth(plan, plan.Fonts.Legend, QStringLiteral("0")) / 2;
+}
+
 double ScaleTextsWidth(const FigurePlan& plan) {
-    double width =
-        plan.Across.PaperMm + TextWidth(plan, plan.Fonts.Legend, BarEndText(plan, plan.Across)) / 2;
+    double width = AcrossBarIndent(plan) + plan.Across.PaperMm +
+                   TextWidth(plan, plan.Fonts.Legend, BarEndText(plan, plan.Across)) / 2;
     for (const QString& line : ScaleLines(plan))
         width = std::max(width, TextWidth(plan, plan.Fonts.Legend, line));
     return width;
@@ -353,22 +359,23 @@ void PaintScaleBox(QPainter& painter, const FigurePlan& plan) {
         y += text;
     }
     y += TextGap;
-    PaintBar(painter, plan, QRectF(box.left(), y, plan.Across.PaperMm, BarThickness),
+    const double barLeft = box.left() + AcrossBarIndent(plan);
+    PaintBar(painter, plan, QRectF(barLeft, y, plan.Across.PaperMm, BarThickness),
              plan.Across.Divisions, true);
     painter.setPen(Qt::black);
     y += BarThickness + TextGap;
     const double wide = ScaleTextsWidth(plan);
-    Text(painter, plan, QRectF(box.left() - wide / 2, y, wide, text),
-         Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("0"));
-    Text(painter, plan, QRectF(box.left() + plan.Across.PaperMm - wide / 2, y, wide, text),
+    Text(painter, plan, QRectF(barLeft - wide / 2, y, wide, text), Qt::AlignHCenter | Qt::AlignTop,
+         QStringLiteral("0"));
+    Text(painter, plan, QRectF(barLeft + plan.Across.PaperMm - wide / 2, y, wide, text),
          Qt::AlignHCenter | Qt::AlignTop, BarEndText(plan, plan.Across));
 
-    const double barLeft = box.left() + wide + ColumnGap;
+    const double downLeft = box.left() + wide + ColumnGap;
     const double top = box.top() + TitleRow(plan);
-    PaintBar(painter, plan, QRectF(barLeft, top, BarThickness, plan.Down.PaperMm),
+    PaintBar(painter, plan, QRectF(downLeft, top, BarThickness, plan.Down.PaperMm),
              plan.Down.Divisions, false);
     painter.setPen(Qt::black);
-    const double labelLeft = barLeft + BarThickness + TextGap;
+    const double labelLeft = downLeft + BarThickness + TextGap;
     Text(painter, plan, QRectF(labelLeft, top - text / 2, box.right() - labelLeft, text),
          Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("0"));
     Text(painter, plan,
