@@ -8,10 +8,9 @@
 #include "view/fills.h"
 #include "view/renderer.h"
 #include "view/section_commands.h"
+#include "view/section_picture.h"
 
 #include <QBuffer>
-#include <QFileInfo>
-#include <QImageReader>
 
 namespace kalvero {
 
@@ -146,24 +145,6 @@ RepaintOutcome SectionDocument::RepaintInView(const DrawOptions& options) {
     return outcome;
 }
 
-namespace {
-
-// Loads a picture by Qt's readers, which pick the format by the extension.
-FileStatus LoadPicture(const std::string& path, QImage& picture) {
-    const QString name = QString::fromLocal8Bit(path.c_str());
-    QImageReader reader(name);
-    const QString suffix = QFileInfo(name).suffix();
-    if (!QImageReader::supportedImageFormats().contains(suffix.toLower().toLatin1()))
-        return FileError{"open the picture", path,
-                         "Unknown picture file extension (." + suffix.toStdString() + ")"};
-    picture = reader.read();
-    if (picture.isNull())
-        return FileError{"read the picture", path, reader.errorString().toStdString()};
-    return std::nullopt;
-}
-
-} // namespace
-
 SectionDocument::SectionOutcome SectionDocument::OpenSection(const std::string& sectionFile) {
     SectionOutcome outcome;
     SectionFileContent content;
@@ -171,7 +152,7 @@ SectionDocument::SectionOutcome SectionDocument::OpenSection(const std::string& 
         return outcome;
     if (!content.PicturePath.empty() && content.Corners) {
         QImage picture;
-        if ((outcome.Error = LoadPicture(content.PicturePath, picture)))
+        if ((outcome.Error = LoadSectionPicture(content.PicturePath, picture)))
             return outcome;
         BackgroundTool.reset();
         BackgroundSeries.reset();

@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace kalvero;
 
 namespace {
@@ -92,6 +95,62 @@ TEST(OpenSection, ReplacesAndKeeps) {
     ASSERT_TRUE(missing.Error);
     EXPECT_EQ(doc.BackgroundSeries->XValue(1), 50);
     EXPECT_EQ(doc.Chart1.Tools().size(), 1u);
+}
+
+// The header of a 32-bit BMP of the given size, without its pixels.
+std::string BmpHeader(int width, int height) {
+    std::string bytes(54, '\0');
+    const auto put = [&](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char(value >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, 54 + uint32_t(width) * uint32_t(height) * 4); // the file size it claims
+    put(10, 54);                                         // where the pixels begin
+    put(14, 40);                                         // the size of the info header
+    put(18, uint32_t(width));
+    put(22, uint32_t(height));
+    bytes[26] = 1;  // planes
+    bytes[28] = 32; // bits a pixel
+    return bytes;
+}
+
+// A picture that no reader should wait on or read without end fails at once, naming the file;
+// one too big for Qt's allocation limit says so rather than that its data is unreadable. The
+// section picture and the section stay as they were.
+TEST(OpenSection, PicturesThatCannotBeReadFailAtOnceAndSayWhy) {
+    SectionFiles files;
+    ASSERT_EQ(::mkfifo((files.Folder / "pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", files.Folder.Path / "zero.bmp");
+    files.Folder.Write("huge.bmp", BmpHeader(9000, 9000));
+    files.Folder.Write("cut.bmp", BmpHeader(20, 20));
+    const struct {
+        const char* Picture;
+        const char* Reason;
+    } cases[] = {
+        {"pipe.png", "Not a regular file"},
+        {"zero.bmp", "Not a regular file"},
+        {"huge.bmp", "9000 x 9000 pixels, larger than the 128 MB picture limit"},
+        {"cut.bmp", "Unable to read image data"},
+    };
+    SectionDocument doc;
+    doc.Chart1.SetSize(QSize(300, 200));
+    ASSERT_FALSE(doc.OpenSection(files.Section("0 0 50 20")).Error);
+    // Waiting on the pipe or reading the device would never end: let the test fail instead.
+    ::alarm(60);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Picture);
+        const auto outcome = doc.OpenSection(files.Section("0 0 9 9", c.Picture));
+        ASSERT_TRUE(outcome.Error);
+        EXPECT_EQ(outcome.Error->Path, files.Folder / c.Picture);
+        EXPECT_EQ(outcome.Error->Reason, c.Reason);
+        EXPECT_NE(outcome.Error->Text().find(c.Picture), std::string::npos);
+        EXPECT_FALSE(outcome.Repainted.Ran);
+        EXPECT_EQ(doc.BackgroundSeries->XValue(1), 50);
+        EXPECT_FALSE(doc.BackgroundTool->Picture.isNull());
+    }
+    ::alarm(0);
 }
 
 TEST(OpenSection, ColumnsStayOverTheSectionPicture) {
