@@ -12,7 +12,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/private_home.sh"
 BUILD_DIR="$ROOT/build-fuzz"
 SECONDS_EACH=${FUZZ_SECONDS:-300}
-TARGETS=${FUZZ_TARGETS:-"project_file data_file section_file palette_file carotage_import numbers"}
+TARGETS=${FUZZ_TARGETS:-"project_file data_file section_file palette_file carotage_import numbers las_file"}
 
 # Only fuzzing needs Clang and its libFuzzer runtime, so setup.sh installs them only when asked.
 "$ROOT/scripts/setup.sh" clang libclang-rt-14-dev cmake ninja-build

@@ -1,6 +1,7 @@
 #include "files/las_data.h"
 
 #include "files/las_header.h"
+#include "files/las_text.h"
 #include "model/numbers.h"
 
 #include <algorithm>
@@ -34,10 +35,10 @@ bool StartsNumber(const char* p, const char* end) {
 
 } // namespace
 
-void Tally::Report(std::vector<LasWarning>& warnings, const char* what) const {
+void Tally::Report(std::vector<LasWarning>& warnings, LasEncoding from, const char* what) const {
     if (Count == 0)
         return;
-    std::string text = First;
+    std::string text = ToUtf8(First, from);
     if (Count == 2)
         text += " (and 1 more " + std::string(what) + ")";
     else if (Count > 2)
@@ -312,26 +313,25 @@ void LasData::Finish() {
             Values[c].shrink_to_fit();
 }
 
-void LasData::Report(std::vector<LasWarning>& warnings,
-                     const std::vector<std::string>& names) const {
+void LasData::Report(std::vector<LasWarning>& warnings, const std::vector<std::string>& names,
+                     LasEncoding from) const {
     for (const Tally* tally :
          {&FoundWrapped, &BlankLines, &CommentLines, &NoNumbers, &ShortLines, &LongLines,
           &WrapMisplaced, &WrapIncomplete, &NoDepth, &Repeated, &StepsBack})
-        tally->Report(warnings);
-    OtherMarks.Report(warnings, "value");
+        tally->Report(warnings, from);
+    OtherMarks.Report(warnings, from, "value");
     for (size_t c = 0; c < TextPerColumn.size(); ++c) {
         const Tally& text = TextPerColumn[c];
         if (text.Count == 0)
             continue;
         const std::string name = c < names.size() ? names[c] : std::to_string(c + 1);
+        const std::string first = ToUtf8(text.First, from);
         warnings.push_back(
-            {text.FirstLine, name + ": " +
-                                 (text.Count == 1 ? "1 value is no readable number (" + text.First +
-                                                        "), read as a gap"
-                                                  : std::to_string(text.Count) +
-                                                        " values are no readable numbers "
-                                                        "(the first " +
-                                                        text.First + "), read as gaps")});
+            {text.FirstLine,
+             text.Count == 1
+                 ? name + ": 1 value is no readable number (" + first + "), read as a gap"
+                 : name + ": " + std::to_string(text.Count) +
+                       " values are no readable numbers (the first " + first + "), read as gaps"});
     }
 }
 

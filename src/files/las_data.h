@@ -22,8 +22,10 @@ struct Tally {
             First = describe();
         }
     }
-    // One warning for them all, at the first one's line; `what` names one occurrence.
-    void Report(std::vector<LasWarning>& warnings, const char* what = "line") const;
+    // One warning for them all, at the first one's line, its text (with the file's bytes in it)
+    // turned from the file's encoding into UTF-8; `what` names one occurrence.
+    void Report(std::vector<LasWarning>& warnings, LasEncoding from,
+                const char* what = "line") const;
 };
 
 struct DataSetup {
@@ -54,8 +56,10 @@ public:
     size_t Columns() const { return Setup.Columns; }
     bool Wrapped() const { return Setup.Wrap; }
     char DecimalMark() const { return Mark ? Mark : '.'; }
-    // The warnings of the data, each kind once; names gives the columns' mnemonics.
-    void Report(std::vector<LasWarning>& warnings, const std::vector<std::string>& names) const;
+    // The warnings of the data, each kind once; names gives the columns' mnemonics (in UTF-8),
+    // `from` the encoding of the values quoted.
+    void Report(std::vector<LasWarning>& warnings, const std::vector<std::string>& names,
+                LasEncoding from) const;
 
     size_t Rows = 0;
     std::vector<std::vector<double>> Values;

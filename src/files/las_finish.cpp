@@ -82,29 +82,30 @@ std::optional<std::string> LasParser::Finish(LasEncoding transport, LasFile& fil
         File.Wrap = Data->Wrapped();
     }
     File.Values.resize(File.Curves.size());
+    // From here on every text is UTF-8, so that names are told apart as the program sees them.
+    const LasEncoding from = ChooseEncoding(transport);
     NameCurves();
     TakeLas3Formats();
     SwapLas12WellItems();
     CheckDepths();
     for (const Tally* tally : {&BeforeSections, &HeaderBlanks, &ControlZ, &CutLines})
-        tally->Report(Warnings);
+        tally->Report(Warnings, from);
     if (Data) {
         std::vector<std::string> names;
         for (const LasCurve& curve : File.Curves)
             names.push_back(curve.Mnemonic);
-        Data->Report(Warnings, names);
+        Data->Report(Warnings, names, from);
     }
     if (WarningsLeftOut)
         Warnings.push_back({0, std::to_string(WarningsLeftOut) + " more warnings, not listed"});
     std::stable_sort(Warnings.begin(), Warnings.end(),
                      [](const LasWarning& a, const LasWarning& b) { return a.Line < b.Line; });
     File.Warnings = std::move(Warnings);
-    ChooseEncoding(transport);
     file = std::move(File);
     return std::nullopt;
 }
 
-void LasParser::ChooseEncoding(LasEncoding transport) {
+LasEncoding LasParser::ChooseEncoding(LasEncoding transport) {
     LasEncoding encoding = transport;
     if (transport == LasEncoding::Auto) {
         if (Options.Encoding != LasEncoding::Auto && Options.Encoding != LasEncoding::Utf16LE &&
@@ -127,7 +128,7 @@ void LasParser::ChooseEncoding(LasEncoding transport) {
     };
     convert(File.Version);
     convert(File.Other);
-    convert(File.DepthUnit);
+    convert(StartUnit);
     for (auto* items : {&File.VersionItems, &File.WellItems, &File.Parameters})
         for (LasItem& item : *items)
             for (std::string* text : {&item.Mnemonic, &item.Unit, &item.Data, &item.Description})
@@ -138,8 +139,9 @@ void LasParser::ChooseEncoding(LasEncoding transport) {
             convert(*text);
     for (LasSectionName& section : File.UnreadSections)
         convert(section.Name);
-    for (LasWarning& warning : File.Warnings)
+    for (LasWarning& warning : Warnings)
         convert(warning.Text);
+    return from;
 }
 
 void LasParser::NameCurves() {

@@ -21,17 +21,18 @@ LasLines::LasLines(const std::string& path, LasEncoding encoding) : Path(path) {
     struct stat info {};
     if (::fstat(::fileno(File), &info) == 0)
         FileSize = static_cast<uint64_t>(info.st_size);
-    Buffer.resize(BlockSize);
-    unsigned char head[4] = {};
+    // A small file gets a buffer of its own size: reading one costs no megabyte.
+    Buffer.resize(static_cast<size_t>(std::min<uint64_t>(BlockSize, FileSize + 64)));
+    unsigned char head[512];
     errno = 0;
-    size_t got = std::fread(head, 1, sizeof head, File);
+    const size_t got = std::fread(head, 1, sizeof head, File);
     if (got < sizeof head && std::ferror(File)) {
         Error = LastSystemError("read", path);
         return;
     }
     RawRead = got;
     AtEof = got < sizeof head;
-    StartsWithLasf = got == 4 && std::memcmp(head, "LASF", 4) == 0;
+    StartsWithLasf = got >= 4 && std::memcmp(head, "LASF", 4) == 0;
     size_t skip = 0;
     if (got >= 2 && head[0] == 0xFF && head[1] == 0xFE && encoding != LasEncoding::Utf16BE) {
         Mode = LasEncoding::Utf16LE, skip = 2;
@@ -41,10 +42,23 @@ LasLines::LasLines(const std::string& path, LasEncoding encoding) : Path(path) {
         Mode = LasEncoding::Utf8, skip = 3;
     } else if (encoding == LasEncoding::Utf16LE || encoding == LasEncoding::Utf16BE) {
         Mode = encoding;
+    } else if (encoding == LasEncoding::Auto) {
+        // UTF-16 without a byte order mark: a LAS header is mostly ASCII, so every second byte
+        // is NUL and the others never are.
+        size_t units = got / 2, zeroFirst = 0, zeroSecond = 0;
+        for (size_t i = 0; i < units; ++i) {
+            zeroFirst += head[2 * i] == 0;
+            zeroSecond += head[2 * i + 1] == 0;
+        }
+        if (units >= 8 && zeroFirst == 0 && zeroSecond * 2 >= units)
+            Mode = LasEncoding::Utf16LE;
+        else if (units >= 8 && zeroSecond == 0 && zeroFirst * 2 >= units)
+            Mode = LasEncoding::Utf16BE;
     }
     if (Mode == LasEncoding::Utf16LE || Mode == LasEncoding::Utf16BE) {
         Decode(head + skip, got - skip);
     } else {
+        MakeRoom(got - skip);
         std::memcpy(Buffer.data(), head + skip, got - skip);
         End = got - skip;
     }
@@ -125,15 +139,18 @@ bool LasLines::ReadMore() {
     if (AtEof || Error)
         return false;
     const bool utf16 = Mode == LasEncoding::Utf16LE || Mode == LasEncoding::Utf16BE;
-    MakeRoom(BlockSize);
+    // A block, or what is left of the file and a little more (the file may still grow).
+    const uint64_t left = FileSize > RawRead ? FileSize - RawRead : 0;
+    const size_t block = static_cast<size_t>(std::min<uint64_t>(BlockSize, left + 4096));
+    MakeRoom(utf16 ? block / 2 * 3 + 8 : block);
     size_t got;
     errno = 0;
     if (utf16) {
-        Raw.resize(BlockSize / 3 * 2);
+        Raw.resize(block);
         got = std::fread(Raw.data(), 1, Raw.size(), File);
         Decode(Raw.data(), got);
     } else {
-        const size_t room = std::min(Buffer.size() - End, BlockSize);
+        const size_t room = std::min(Buffer.size() - End, block);
         got = std::fread(Buffer.data() + End, 1, room, File);
         End += got;
     }

@@ -12,8 +12,9 @@ namespace kalvero::las {
 
 // The lines of a LAS file, read in blocks straight into one buffer. A LF, a CR LF or a lone CR
 // ends a line (LAS files come from every kind of system, and no LAS line holds a CR). A UTF-8
-// byte order mark is skipped; a UTF-16 file (by its byte order mark, or as the caller says) is
-// decoded into UTF-8 block by block, so the lines are UTF-8 or single-byte text either way.
+// byte order mark is skipped; a UTF-16 file (by its byte order mark, by the NUL in every second
+// byte of its start, or as the caller says) is decoded into UTF-8 block by block, so the lines
+// are UTF-8 or single-byte text either way.
 // Memory stays bounded: a line longer than MaxLineLength gives its first MaxLineLength bytes
 // and the rest is passed over.
 class LasLines {

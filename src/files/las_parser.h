@@ -33,8 +33,9 @@ private:
     void Warn(size_t line, std::string text);
     void SampleHeader(std::string_view line);
 
-    // Finishing touches, in this order.
-    void ChooseEncoding(LasEncoding transport);
+    // Finishing touches, in this order. ChooseEncoding turns the texts read so far into UTF-8 and
+    // returns the encoding they were in.
+    LasEncoding ChooseEncoding(LasEncoding transport);
     void NameCurves();
     void TakeLas3Formats();
     void SwapLas12WellItems();

@@ -1,5 +1,6 @@
 // Every reader against the inputs a user's disk can hold; docs/bad-input.md is this table in words.
 #include "files/carotage_import.h"
+#include "files/las_file.h"
 #include "files/palette_file.h"
 #include "files/project_file.h"
 #include "files/section_file.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <sys/stat.h>
@@ -96,6 +98,29 @@ std::string ReadAsImport(const TempFolder&, const std::string& path) {
     return words;
 }
 
+std::string ReadAsLas(const TempFolder&, const std::string& path) {
+    LasFile file;
+    file.Version = "former";
+    const FileStatus error = ReadLasFile(path, {}, file);
+    if (error) {
+        EXPECT_EQ(file.Version, "former") << "a refused file changes nothing";
+        return ErrorWords(error);
+    }
+    size_t gaps = 0;
+    for (size_t c = 1; c < file.Values.size(); ++c)
+        gaps += static_cast<size_t>(
+            std::count(file.Values[c].begin(), file.Values[c].end(), MissingValue));
+    const auto count = [](size_t n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    std::string words = count(file.Curves.size(), "curve") + ", " + count(file.RowCount, "row");
+    if (gaps)
+        words += ", " + count(gaps, "gap");
+    if (!file.Warnings.empty())
+        words += ", " + count(file.Warnings.size(), "warning");
+    return words;
+}
+
 struct Reader {
     const char* Name;
     Summary Read;
@@ -110,6 +135,8 @@ const Reader Readers[] = {
      "0 255\r\n1 255\r\n2 255\r\n3 255\r\n4 255\r\n5 255\r\n6 255\r\n7 255\r\n8 255\r\n9 "
      "255\r\n10 255\r\n"},
     {"import", ReadAsImport, "depth value\r\n100 5\r\n101 6\r\n"},
+    {"LAS", ReadAsLas,
+     "~V\r\nVERS. 2.0 :\r\nWRAP. NO :\r\n~C\r\nDEPT.M :\r\nV.U :\r\n~A\r\n1 10\r\n2 20\r\n"},
 };
 
 enum class Kind { Bytes, Missing, Unreadable, Folder, Pipe, Device };
@@ -146,7 +173,7 @@ struct Row {
     const char* Name;
     Kind Type;
     std::function<std::string(const std::string& sample)> Make;
-    std::array<const char*, 5> Expected; // project, data file, section file, palette, import
+    std::array<const char*, 6> Expected; // project, data file, section file, palette, import, LAS
 };
 
 std::string Garbage() {
@@ -171,36 +198,39 @@ std::vector<Row> Rows() {
          {"error: No such file or directory, section kept",
           "error: no line of it names an existing data file, section kept",
           "error: No such file or directory", "error: No such file or directory",
-          "error: No such file or directory, 1 points, last 1.0 2.0"}},
+          "error: No such file or directory, 1 points, last 1.0 2.0",
+          "error: No such file or directory"}},
         {"unreadable file",
          Kind::Unreadable,
          same,
          {"error: Permission denied, section kept", "error: Permission denied, section kept",
           "error: Permission denied", "error: Permission denied",
-          "error: Permission denied, 1 points, last 1.0 2.0"}},
+          "error: Permission denied, 1 points, last 1.0 2.0", "error: Permission denied"}},
         {"folder given as a file",
          Kind::Folder,
          same,
          {"error: Is a directory, section kept",
           "error: no line of it names an existing data file, section kept", "error: Is a directory",
-          "error: Is a directory", "error: Is a directory, 1 points, last 1.0 2.0"}},
+          "error: Is a directory", "error: Is a directory, 1 points, last 1.0 2.0",
+          "error: Is a directory"}},
         {"a pipe (it would block)",
          Kind::Pipe,
          same,
          {"error: Not a regular file, section kept", "error: Not a regular file, section kept",
           "error: Not a regular file", "error: Not a regular file",
-          "error: Not a regular file, 1 points, last 1.0 2.0"}},
+          "error: Not a regular file, 1 points, last 1.0 2.0", "error: Not a regular file"}},
         {"a device that never ends (/dev/zero)",
          Kind::Device,
          same,
          {"error: Not a regular file, section kept", "error: Not a regular file, section kept",
           "error: Not a regular file", "error: Not a regular file",
-          "error: Not a regular file, 1 points, last 1.0 2.0"}},
+          "error: Not a regular file, 1 points, last 1.0 2.0", "error: Not a regular file"}},
         {"empty file",
          Kind::Bytes,
          [](const std::string&) { return std::string(); },
          {"0 entries", "1 entries, 0 layers", "no picture",
-          "error: line 1 does not hold a pattern code and a colour", "0 points"}},
+          "error: line 1 does not hold a pattern code and a colour", "0 points",
+          "error: neither curve definitions nor a data section (~A): no LAS log"}},
         // A data file with a NUL byte in its first 64 KiB is no text: passed over like a missing
         // one. Elsewhere a NUL makes the item it touches unreadable.
         {"binary garbage",
@@ -208,50 +238,54 @@ std::vector<Row> Rows() {
          [](const std::string&) { return Garbage(); },
          {"error: no line of it names an existing data file, section kept",
           "error: no line of it names an existing data file, section kept", "no picture",
-          "error: line 1 does not hold a pattern code and a colour", "0 points"}},
+          "error: line 1 does not hold a pattern code and a colour", "0 points",
+          "error: no text: the file holds NUL bytes"}},
         {"NUL bytes in a line",
          Kind::Bytes,
          [](std::string s) { return s.replace(s.find(' '), 0, 1, '\0'); },
          {"1 entries, 1 layers", "error: no line of it names an existing data file, section kept",
           "pic.png", "error: line 1 does not hold a pattern code and a colour",
-          "2 points, last 101.0 6.0"}},
+          "2 points, last 101.0 6.0", "error: no text: the file holds NUL bytes"}},
         {"100 MB line first",
          Kind::Bytes,
          [](const std::string& s) { return std::string(100 << 20, '7') + "\r\n" + s; },
          {"1 entries, 1 layers", "1 entries, 2 layers", "no picture",
-          "error: line 1 does not hold a pattern code and a colour", "2 points, last 101.0 6.0"}},
+          "error: line 1 does not hold a pattern code and a colour", "2 points, last 101.0 6.0",
+          "2 curves, 2 rows, 2 warnings"}},
         {"CR-only line ends",
          Kind::Bytes,
          [](const std::string& s) { return Replace(s, "\r\n", "\r"); },
          {"1 entries, 1 layers", "1 entries, 2 layers", "pic.png, corners",
-          "read, first 0 255, last 10 255", "2 points, last 101.0 6.0"}},
+          "read, first 0 255, last 10 255", "2 points, last 101.0 6.0", "2 curves, 2 rows"}},
         {"LF and CR LF mixed",
          Kind::Bytes,
          [](const std::string& s) { return WithLineEnds(s, "\n", "\r\n", "\n"); },
          {"1 entries, 1 layers", "1 entries, 2 layers", "pic.png, corners",
-          "read, first 0 255, last 10 255", "2 points, last 101.0 6.0"}},
+          "read, first 0 255, last 10 255", "2 points, last 101.0 6.0", "2 curves, 2 rows"}},
         {"a lone CR first, then any line ends",
          Kind::Bytes,
          [](const std::string& s) { return WithLineEnds(s, "\r", "\n", "\r\n"); },
          {"1 entries, 1 layers", "1 entries, 2 layers", "pic.png, corners",
-          "read, first 0 255, last 10 255", "2 points, last 101.0 6.0"}},
+          "read, first 0 255, last 10 255", "2 points, last 101.0 6.0", "2 curves, 2 rows"}},
         // The first line ends with LF: a lone CR is then a character of its line, and an item
         // holding one ("5\r101") is unreadable. The project's label takes in its numbers line.
         {"lone CRs within the lines of a LF file",
          Kind::Bytes,
          [](const std::string& s) { return WithLineEnds(s, "\n", "\r", "\n"); },
          {"1 entries, 1 layers", "1 entries, 0 layers", "pic.png, corners",
-          "error: line 7 does not hold a pattern code and a colour", "1 points, last 100.0 6.0"}},
+          "error: line 7 does not hold a pattern code and a colour", "1 points, last 100.0 6.0",
+          "2 curves, 2 rows"}},
         {"byte order mark",
          Kind::Bytes,
          [](const std::string& s) { return "\xEF\xBB\xBF" + s; },
          {"1 entries, 1 layers", "1 entries, 2 layers", "pic.png, corners",
-          "read, first 0 255, last 10 255", "2 points, last 101.0 6.0"}},
+          "read, first 0 255, last 10 255", "2 points, last 101.0 6.0", "2 curves, 2 rows"}},
         {"trailing Ctrl+Z",
          Kind::Bytes,
          [](const std::string& s) { return s + "\x1a"; },
          {"1 entries, 1 layers", "1 entries, 2 layers", "pic.png, corners",
-          "read, first 0 255, last 10 255", "2 points, last 101.0 6.0"}},
+          "read, first 0 255, last 10 255", "2 points, last 101.0 6.0",
+          "2 curves, 2 rows, 1 warning"}},
         {"nan, inf, 1e400",
          Kind::Bytes,
          [](const std::string&) {
@@ -259,12 +293,14 @@ std::vector<Row> Rows() {
          },
          {"error: no line of it names an existing data file, section kept", "1 entries, 0 layers",
           "no picture", "error: line 1 does not hold a pattern code and a colour",
-          "2 points, last 5.0 3.0"}},
+          "2 points, last 5.0 3.0",
+          "error: neither curve definitions nor a data section (~A): no LAS log"}},
         {"numbers with two commas",
          Kind::Bytes,
          [](const std::string&) { return Lines("1,2,3 4,5,6 7 8", 12); },
          {"error: no line of it names an existing data file, section kept", "1 entries, 0 layers",
-          "no picture", "read, first 7 8, last 7 8", "12 points, last 7.0 8.0"}},
+          "no picture", "read, first 7 8, last 7 8", "12 points, last 7.0 8.0",
+          "error: neither curve definitions nor a data section (~A): no LAS log"}},
         {"huge integers",
          Kind::Bytes,
          [](const std::string&) {
@@ -272,12 +308,14 @@ std::vector<Row> Rows() {
          },
          {"error: no line of it names an existing data file, section kept", "1 entries, 6 layers",
           "no picture", "read, first 2147483647 -2147483648, last 2147483647 -2147483648",
-          "12 points, last 100000000000000000000.0 -100000000000000000000.0"}},
+          "12 points, last 100000000000000000000.0 -100000000000000000000.0",
+          "error: neither curve definitions nor a data section (~A): no LAS log"}},
         {"a certificate",
          Kind::Bytes,
          [](const std::string&) { return Certificate; },
          {"error: no line of it names an existing data file, section kept", "1 entries, 0 layers",
-          "no picture", "error: line 1 does not hold a pattern code and a colour", "0 points"}},
+          "no picture", "error: line 1 does not hold a pattern code and a colour", "0 points",
+          "error: neither curve definitions nor a data section (~A): no LAS log"}},
     };
 }
 
@@ -319,6 +357,46 @@ TEST(BadInput, EveryReaderAgainstEveryInput) {
             EXPECT_EQ(got, row.Expected[r]);
         }
     }
+}
+
+// The troubles of LAS files in particular, each in a file of tests/data/las/: the "LAS files"
+// table of docs/bad-input.md.
+TEST(BadInput, LasFilesAgainstTheirTable) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"point_cloud.las",
+         "error: a LAS point cloud (binary, it starts with \"LASF\"), not a well log"},
+        {"no_log.las", "error: neither curve definitions nor a data section (~A): no LAS log"},
+        {"wrapped_2.0.las", "9 curves, 3 rows, 2 gaps"},
+        {"wrapped_1.2.las", "4 curves, 3 rows, 1 gap"},
+        {"wrap_undeclared.las", "4 curves, 2 rows, 1 warning"},
+        {"null_spellings.las", "3 curves, 5 rows, 8 gaps, 2 warnings"},
+        {"no_null.las", "2 curves, 2 rows"},
+        {"comma_decimal.las", "2 curves, 4 rows, 1 gap, 1 warning"},
+        {"mixed_marks.las", "2 curves, 3 rows, 1 gap, 1 warning"},
+        {"number_forms.las", "4 curves, 3 rows, 3 gaps, 3 warnings"},
+        {"utf16le_bom.las", "3 curves, 3 rows, 1 gap"},
+        {"utf16le_no_bom.las", "3 curves, 3 rows, 1 gap"},
+        {"cp866.las", "3 curves, 3 rows, 1 gap"},
+        {"duplicate_mnemonics.las", "6 curves, 2 rows, 2 warnings"},
+        {"short_and_long_lines.las", "4 curves, 4 rows, 3 gaps, 2 warnings"},
+        {"las3_comma.las", "3 curves, 3 rows, 2 gaps, 1 warning"},
+        {"las3_space.las", "3 curves, 3 rows, 4 gaps, 3 warnings"},
+        {"blank_and_comment_lines.las", "2 curves, 3 rows, 3 warnings"},
+        {"no_version.las", "2 curves, 2 rows, 1 gap, 1 warning"},
+        {"section_order.las", "2 curves, 2 rows, 1 gap, 1 warning"},
+        {"data_before_header.las", "3 curves, 2 rows, 2 gaps, 1 warning"},
+        {"empty_sections.las", "2 curves, 1 row"},
+        {"stop_mismatch.las", "2 curves, 3 rows, 1 warning"},
+        {"depth_backwards.las", "2 curves, 6 rows, 2 warnings"},
+        {"header_only.las", "2 curves, 0 rows, 1 warning"},
+        {"no_curves.las", "3 curves, 2 rows, 1 gap, 2 warnings"},
+        {"header_lines.las", "5 curves, 1 row, 6 warnings"},
+        {"ctrl_z.las", "2 curves, 2 rows, 1 warning"},
+    };
+    TempFolder folder;
+    for (const auto& [file, expected] : rows)
+        EXPECT_EQ(ReadAsLas(folder, std::string(KALVERO_TEST_DATA) + "/las/" + file), expected)
+            << file;
 }
 
 } // namespace

@@ -254,6 +254,7 @@ TEST(LasReader, EncodingsReachTheProgramAsUtf8) {
         {"utf8_bom.las", LasEncoding::Auto, LasEncoding::Utf8},
         {"utf16le_bom.las", LasEncoding::Auto, LasEncoding::Utf16LE},
         {"utf16be_bom.las", LasEncoding::Auto, LasEncoding::Utf16BE},
+        {"utf16le_no_bom.las", LasEncoding::Auto, LasEncoding::Utf16LE},
         {"cp1251.las", LasEncoding::Auto, LasEncoding::Windows1251},
         {"cp866.las", LasEncoding::Auto, LasEncoding::Cp866},
         {"cp866.las", LasEncoding::Cp866, LasEncoding::Cp866},
@@ -278,6 +279,11 @@ TEST(LasReader, EncodingsReachTheProgramAsUtf8) {
     EXPECT_EQ(latin.WellItem("COMP")->Data, "Société Générale de Forage");
     EXPECT_EQ(latin.WellItem("SRVC")->Data, "Müller & Söhne – Logging");
     EXPECT_EQ(latin.Curves[1].Unit, "°C");
+    // Names are told apart as the program sees them: bytes that are no UTF-8, read as UTF-8,
+    // make two mnemonics alike.
+    const LasFile alike = Read(Las + "cp866.las", {LasEncoding::Utf8, LasValues::All, {}});
+    EXPECT_EQ(Mnemonics(alike),
+              (std::vector<std::string>{"DEPT", "\uFFFD\uFFFD", "\uFFFD\uFFFD:2"}));
     // The caller's choice wins over the guess: the same bytes as CP866 read otherwise.
     const LasFile chosen = Read(Las + "cp1251.las", {LasEncoding::Cp866, LasValues::All, {}});
     EXPECT_EQ(chosen.Encoding, LasEncoding::Cp866);
