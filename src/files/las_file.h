@@ -117,7 +117,7 @@ enum class LengthUnit { Metre, Foot, UsSurveyFoot, TenthInch };
 // case; none for other units (time, an empty unit, ...).
 std::optional<LengthUnit> LengthUnitOf(std::string_view unit);
 // value × the unit's exact length in metres (1 ft = 0.3048 m, a US survey foot 1200/3937 m,
-// 0.1 in = 0.00254 m), rounded once.
+// 0.1 in = 0.00254 m): the double nearest the exact product, not a product with a rounded factor.
 double ToMetres(double value, LengthUnit unit);
 
 // A kept curve as points (depth, value) in file order, for the import: the value is MissingValue
