@@ -21,6 +21,8 @@ const std::map<std::string, CommandShape>& Commands() {
         {"export-bitmaps", {2, {"--size"}}},
         {"save", {2, {}}},
         {"las-dump", {1, {}}},
+        {"import-las", {3, {"--curve", "--position"}, {"--keep-units"}}},
+        {"export-las", {2, {"--entry"}, {"--group"}}},
         {"figure",
          {2,
           {"--hscale", "--vscale", "--page", "--title", "--author", "--dpi", "--section",
@@ -40,6 +42,9 @@ std::string UsageText() {
            "[--section FILE.sec]\n"
            "  kalvero-cli export-bitmaps PROJECT.crt FOLDER [--size WIDTHxHEIGHT]\n"
            "  kalvero-cli las-dump FILE.las\n"
+           "  kalvero-cli import-las PROJECT.crt FILE.las OUT.crt --curve MNEMONIC [--curve ...]\n"
+           "      [--position X] [--keep-units]\n"
+           "  kalvero-cli export-las PROJECT.crt OUT.las [--entry N] [--group]\n"
            "  kalvero-cli figure PROJECT.crt OUT.pdf|OUT.svg|OUT.png [--hscale N] [--vscale N]\n"
            "      [--page A4|A3|A2|A1|A0|Letter|Tabloid] [--landscape] [--title TEXT]\n"
            "      [--author TEXT] [--dpi N] [--section FILE.sec] [--flatten NAME]\n"
@@ -51,6 +56,11 @@ std::string UsageText() {
            "render draws the section as the window shows it after opening (default 1920x1080)\n"
            "export-bitmaps writes one BMP per borehole column (default chart 963x447)\n"
            "las-dump prints a LAS well log as read (curves, values, warnings) as JSON\n"
+           "import-las adds the curves named to the project (PROJECT.crt may not exist yet) as\n"
+           "       curves at X (default: the first entry's position), in one group, depths in\n"
+           "       metres unless --keep-units, and saves it as OUT.crt\n"
+           "export-las writes curve entry N (default: the first curve), or with --group every\n"
+           "       curve of its group, as a LAS 2.0 file\n"
            "figure draws the section for a report at true scales, 1:N across (--hscale) and\n"
            "       down (--vscale), a scale left out fitted to the page, with axis titles,\n"
            "       labels, legends, scale bars and a title block; on the page given (a larger\n"
@@ -105,6 +115,10 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args, 
         const std::string& value = args[++i];
         if (arg == "--section") {
             out.SectionFile = value;
+            continue;
+        }
+        if (arg == "--curve") {
+            out.Curves.push_back(value);
             continue;
         }
         if (arg != "--view" && arg != "--size") {

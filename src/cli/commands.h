@@ -31,6 +31,7 @@ struct CliArguments {
     // The options a command reads itself (figure): the last value given of each, and the flags.
     std::map<std::string, std::string> Values;
     std::set<std::string> Flags;
+    std::vector<std::string> Curves; // import-las --curve, each in the order given
 };
 
 std::optional<PixelSize> ParsePixelSize(const std::string& text);
@@ -48,6 +49,8 @@ int RunSave(const CliArguments& args);
 int RunRender(const CliArguments& args);
 int RunExportBitmaps(const CliArguments& args);
 int RunLasDump(const CliArguments& args);
+int RunImportLas(const CliArguments& args);
+int RunExportLas(const CliArguments& args);
 int RunFigure(const CliArguments& args);
 
 // For the commands that draw: Qt's Gui on the offscreen platform, and the project (with the

@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
         return RunExportBitmaps(parsed);
     if (parsed.Command == "las-dump")
         return RunLasDump(parsed);
+    if (parsed.Command == "import-las")
+        return RunImportLas(parsed);
+    if (parsed.Command == "export-las")
+        return RunExportLas(parsed);
     if (parsed.Command == "figure")
         return RunFigure(parsed);
     return RunSave(parsed);
