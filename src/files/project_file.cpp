@@ -228,9 +228,12 @@ std::string BaseNameForPosition(double horizontalPosition) {
 
 std::string UniqueNames::Take(const std::string& base, const std::string& extension) {
     std::string name = base + extension;
-    for (int n = 2; Taken.count(name); ++n)
-        name = base + "_" + std::to_string(n) + extension;
-    Taken.insert(name);
+    if (Taken.insert(name).second)
+        return name;
+    unsigned long long& n = NextSuffix.try_emplace(name, 2).first->second;
+    do
+        name = base + "_" + std::to_string(n++) + extension;
+    while (!Taken.insert(name).second);
     return name;
 }
 

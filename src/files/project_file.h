@@ -3,8 +3,9 @@
 #include "files/file_error.h"
 #include "model/section.h"
 
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kalvero {
@@ -32,7 +33,10 @@ public:
     std::string Take(const std::string& base, const std::string& extension);
 
 private:
-    std::set<std::string> Taken;
+    std::unordered_set<std::string> Taken;
+    // Where the search for a free suffix of a name goes on, so that thousands of entries at one
+    // position are named in linear time.
+    std::unordered_map<std::string, unsigned long long> NextSuffix;
 };
 
 // The name derived from a position: its text with every "." replaced by "_", without extension;
