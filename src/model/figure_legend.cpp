@@ -40,12 +40,17 @@ std::vector<Fill> FillsInUse(const Section& section) {
 }
 
 StripExtent DrawnStrip(const carotagedata& e) {
-    const auto [left, right] = std::minmax(e.ColumnLeft, e.ColumnRight);
+    return StripWithEdges(e, e.ColumnLeft, e.ColumnRight);
+}
+
+StripExtent StripWithEdges(const carotagedata& e, double columnLeft, double columnRight) {
+    const double left = std::min(columnLeft, columnRight);
+    const double right = std::max(columnLeft, columnRight);
     if (!e.IsCarotage())
         return {left, right};
     // A curve's band is as wide as its strip and centred on the strip's first edge.
     const double half = (right - left) / 2;
-    return {e.ColumnLeft - half, e.ColumnLeft + half};
+    return {columnLeft - half, columnLeft + half};
 }
 
 std::vector<CurveGroup> CurveGroups(const Section& section) {

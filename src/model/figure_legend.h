@@ -33,6 +33,8 @@ struct StripExtent {
     double Middle() const { return (Left + Right) / 2; }
 };
 StripExtent DrawnStrip(const carotagedata& entry);
+// The same for an entry whose strip edges are columnLeft and columnRight.
+StripExtent StripWithEdges(const carotagedata& entry, double columnLeft, double columnRight);
 
 // A group of curves (entries sharing a data index) as the drawing scales it.
 struct CurveGroup {

@@ -1,5 +1,6 @@
 #include "view/figure.h"
 
+#include "model/view_extents.h"
 #include "view/chart_objects.h"
 #include "view/figure_plan.h"
 #include "view/fills.h"
@@ -7,7 +8,6 @@
 
 #include <QDate>
 #include <QFontMetricsF>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -87,11 +87,14 @@ void PrepareChart(TChart& chart, const FigurePlan& plan) {
     chart.LeftAxis.LabelsSeparation = int(std::lround(plan.Px(AxisLabelsApartDown)));
 }
 
-// The view across: every entry's strip and the section picture, with room beside them.
-ValueSpan ViewAcross(const Section& section, const SectionExtents& extents) {
+// The view across: every entry's strip, as the renderer will place it in the view down, and the
+// section picture, with room beside them.
+ValueSpan ViewAcross(const Section& section, const SectionExtents& extents, ValueSpan down) {
     double low = extents.MinX, high = extents.MaxX;
     for (const carotagedata& e : section.Boreholes) {
-        const StripExtent strip = DrawnStrip(e);
+        const double half = StripHalfWidth(down.Low, down.High, e.Percent);
+        const StripExtent strip =
+            StripWithEdges(e, e.HorizontalPosition - half, e.HorizontalPosition + half);
         if (std::isfinite(strip.Left) && std::isfinite(strip.Right)) {
             low = std::min(low, strip.Left);
             high = std::max(high, strip.Right);
@@ -328,12 +331,10 @@ std::optional<std::string> LayOut(SectionDocument& doc, const FigureSettings& se
     // Strips are as wide as a share of the depth range drawn, so the view down comes first.
     const SectionExtents extents = doc.Extents();
     plan.Depth = RoundedSpan(extents.MinDepth, extents.MaxDepth, 0);
-    chart.BottomAxis.SetMinMax(extents.MinX, extents.MaxX);
+    plan.X = ViewAcross(doc.Model(), extents, plan.Depth);
+    chart.BottomAxis.SetMinMax(plan.X.Low, plan.X.High);
     chart.LeftAxis.SetMinMax(plan.Depth.Low, plan.Depth.High);
     doc.RepaintInView(FigureDrawing);
-    plan.X = ViewAcross(doc.Model(), extents);
-    chart.BottomAxis.SetMinMax(plan.X.Low, plan.X.High);
-    doc.RepaintInView(FigureDrawing); // curve groups take their ranges from the final view
     CollectContents(doc.Model(), settings, plan);
 
     const bool landscape = settings.Page ? settings.Landscape : true;
@@ -398,6 +399,10 @@ Figure::Figure(SectionDocument& doc, const FigureSettings& settings, double dpi)
     Saved_ = std::make_unique<ChartState>(ChartState{chart.Size(), chart.Font, chart.Color,
                                                      chart.Margins, SaveAxis(chart.BottomAxis),
                                                      SaveAxis(chart.LeftAxis)});
+    // Entries join the chart when first drawn: a section never drawn has no view to give back.
+    DrawnBefore_ = std::any_of(
+        doc.Model().Boreholes.begin(), doc.Model().Boreholes.end(),
+        [&](const carotagedata& e) { return SeriesOf(e) && SeriesOf(e)->ParentChart() == &chart; });
     Plan_->Dpi = dpi;
     Problem_ = LayOut(doc, settings, *Plan_);
     if (Problem_)
@@ -412,87 +417,8 @@ Figure::~Figure() {
     chart.Margins = Saved_->Margins;
     RestoreAxis(chart.BottomAxis, Saved_->Bottom);
     RestoreAxis(chart.LeftAxis, Saved_->Left);
-    Doc_.RepaintInView();
-}
-
-double Figure::Dpi() const {
-    return Plan_->Dpi;
-}
-
-double Figure::HorizontalScale() const {
-    return Plan_->HScale;
-}
-
-double Figure::VerticalScale() const {
-    return Plan_->VScale;
-}
-
-int Figure::PageCount() const {
-    return int(Plan_->Tiles.Pages.size());
-}
-
-SizeMm Figure::PageSize() const {
-    return Plan_->Page;
-}
-
-QSize Figure::PagePixels() const {
-    return QSize(int(std::lround(Plan_->Px(Plan_->Page.Width))),
-                 int(std::lround(Plan_->Px(Plan_->Page.Height))));
-}
-
-PointMm Figure::PagePoint(int page, double position, double depth) const {
-    const TChart& chart = Doc_.Chart1;
-    const QPoint offset = Plan_->DrawingOffsetPixels(page);
-    return {Plan_->Mm(chart.BottomAxis.Mapping().Position(position) + offset.x()),
-            Plan_->Mm(chart.LeftAxis.Mapping().Position(depth) + offset.y())};
-}
-
-void Figure::PaintPage(QPainter& painter, int page) {
-    if (page < 0 || page >= PageCount())
-        return;
-    const FigurePlan& plan = *Plan_;
-    painter.save();
-    const QRectF region(plan.Px(plan.Region.x()), plan.Px(plan.Region.y()),
-                        plan.Px(plan.Region.width()), plan.Px(plan.Region.height()));
-    painter.setClipRect(region, Qt::IntersectClip);
-    painter.translate(plan.DrawingOffsetPixels(page));
-    PaintDrawing(painter);
-    painter.restore();
-    PaintTitleBlock(painter, plan, page);
-    if (PageCount() > 1)
-        PaintCropMarks(painter, plan, page);
-}
-
-void Figure::PaintDrawing(QPainter& painter) {
-    TChart& chart = Doc_.Chart1;
-    // The chart paints its axes and the section picture; then come the columns and over them the
-    // curves, in the order the window shows them.
-    std::vector<TChartSeries*> series;
-    for (TChartSeries* s : chart.Series()) {
-        if (s->Active) {
-            series.push_back(s);
-            s->Active = false;
-        }
-    }
-    chart.Paint(painter);
-    for (TChartSeries* s : series)
-        s->Active = true;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setClipRect(chart.PlotRect(), Qt::IntersectClip);
-    // Lossless, so that a PDF keeps a tile's pixels as they are.
-    painter.setRenderHint(QPainter::LosslessImageRendering, true);
-    PaintColumns(Doc_.Model(), chart, painter, false);
-    painter.setRenderHint(QPainter::LosslessImageRendering, false);
-    for (const TChartSeries* s : series)
-        s->Paint(painter);
-    painter.restore();
-    const FigurePlan& plan = *Plan_;
-    PaintEntryLabels(painter, plan);
-    PaintAxisTitles(painter, plan);
-    PaintFillLegend(painter, plan);
-    PaintCurveLegend(painter, plan);
-    PaintScaleBox(painter, plan);
+    if (DrawnBefore_)
+        Doc_.RepaintInView();
 }
 
 } // namespace kalvero

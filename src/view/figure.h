@@ -54,7 +54,8 @@ inline constexpr int MaxFigureDpi = 2400;
 // over as many as it needs with crop marks and an overlap, never shrunk.
 //
 // It borrows the document's chart: while the figure lives the chart has the figure's size, view
-// and fonts; when it goes the chart is given back as it was, drawn anew in its former view.
+// and fonts; when it goes the chart is given back as it was, and a section drawn before is drawn
+// anew in its former view.
 class Figure {
 public:
     Figure(SectionDocument& doc, const FigureSettings& settings, double dpi);
@@ -87,6 +88,7 @@ private:
 
     SectionDocument& Doc_;
     std::unique_ptr<ChartState> Saved_;
+    bool DrawnBefore_ = false;
     std::unique_ptr<FigurePlan> Plan_;
     std::optional<std::string> Problem_;
 };

@@ -300,10 +300,12 @@ void PaintColumns(const Section& section, const TChart& chart, QPainter& painter
             continue;
         // The box of the series' points by this chart's axes, where the image tool would place
         // the picture, which covers its columns left to right - 1 and rows top to bottom - 1.
-        const auto [left, right] = std::minmax(chart.BottomAxis.CalcPosValue(series->MinXValue()),
-                                               chart.BottomAxis.CalcPosValue(series->MaxXValue()));
-        const auto [top, bottom] = std::minmax(chart.LeftAxis.CalcPosValue(series->MinYValue()),
-                                               chart.LeftAxis.CalcPosValue(series->MaxYValue()));
+        const int x1 = chart.BottomAxis.CalcPosValue(series->MinXValue());
+        const int x2 = chart.BottomAxis.CalcPosValue(series->MaxXValue());
+        const int y1 = chart.LeftAxis.CalcPosValue(series->MinYValue());
+        const int y2 = chart.LeftAxis.CalcPosValue(series->MaxYValue());
+        const int left = std::min(x1, x2), right = std::max(x1, x2);
+        const int top = std::min(y1, y2), bottom = std::max(y1, y2);
         if (right - left <= 0 || bottom - top <= 0)
             continue;
         const bool current = markCurrent && static_cast<int32_t>(i) == section.CurrentBorehole;

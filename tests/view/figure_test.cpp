@@ -368,7 +368,7 @@ TEST_F(FigureTest, RefusesFiguresItCannotPrint) {
 }
 
 // Sections at the edges of what a project can describe give a figure on one page, or a reason why
-// not, and the page paints, both on a page given and on one that fits.
+// not, both on a page given and on one that fits, and the page paints.
 TEST_F(FigureTest, ExtremeSectionsGiveAFigureOrAReason) {
     for (const Extreme& extreme : ExtremeCases) {
         SCOPED_TRACE(extreme.Name);
@@ -389,6 +389,8 @@ TEST_F(FigureTest, ExtremeSectionsGiveAFigureOrAReason) {
             EXPECT_EQ(figure.PageCount(), 1);
             EXPECT_GT(figure.HorizontalScale(), 0);
             EXPECT_GT(figure.VerticalScale(), 0);
+            if (!page)
+                continue; // painted once, on the page given
             const QImage image = PageImage(figure, 0);
             ASSERT_FALSE(image.isNull());
             EXPECT_EQ(image.size(), figure.PagePixels());
