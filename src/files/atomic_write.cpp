@@ -1,10 +1,11 @@
 #include "files/atomic_write.h"
 
-#include <algorithm>
+#include "files/folder_lock.h"
+#include "files/save_journal.h"
+
 #include <cerrno>
-#include <cstdio>
-#include <random>
-#include <set>
+#include <map>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,141 +15,250 @@ namespace kalvero {
 
 namespace {
 
-// A name beside `target` that no file has yet: target + tag + a random number, the target's own
-// name shortened where the whole would pass the 255 bytes a file name may have.
-std::string FreshName(const std::string& target, const char* tag) {
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    constexpr size_t MostNameBytes = 255;
-    const std::string suffix = tag + std::to_string(random() % 1000000000ULL);
-    const size_t slash = target.find_last_of('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t nameLength = std::min(target.size() - nameStart, MostNameBytes - suffix.size());
-    return target.substr(0, nameStart + nameLength) + suffix;
+bool ReservedName(const std::string& name) {
+    constexpr std::string_view prefix = ".kalvero-";
+    return name == FolderLock::FileName || name == Journal::FileName ||
+           (name.starts_with(prefix) && (name.ends_with(".new") || name.ends_with(".old")));
 }
 
-// Opens a new file beside the target that no one else uses ("x": fail if it exists).
-std::FILE* CreateTemporary(const std::string& target, std::string& temporary) {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temporary = FreshName(target, ".tmp-");
-        errno = 0;
-        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx"))
-            return file;
-        if (errno != EEXIST)
-            return nullptr;
+// Gives each file of the journal its temporary and backup names: a short fixed prefix and a
+// counter, the same for both, so that a long target name never makes too long a temporary one.
+// Names already in the target's folder, or targets of the set, are passed over.
+void NameFiles(Journal& journal) {
+    std::unordered_set<std::string> targets;
+    for (const JournalFile& file : journal.Files)
+        targets.insert(file.TargetPath);
+    std::map<std::string, unsigned long long> counters;
+    for (JournalFile& file : journal.Files) {
+        const std::string folder = FolderOf(file.TargetPath);
+        for (unsigned long long& n = counters[folder];;) {
+            const std::string stem = ".kalvero-" + std::to_string(++n);
+            file.Temporary = stem + ".new";
+            file.Backup = stem + ".old";
+            file.TemporaryPath = folder + file.Temporary;
+            file.BackupPath = folder + file.Backup;
+            if (!Exists(file.TemporaryPath) && !Exists(file.BackupPath) &&
+                !targets.count(file.TemporaryPath) && !targets.count(file.BackupPath))
+                break;
+        }
     }
-    return nullptr;
 }
 
-// A replaced file keeps the permissions the user gave it.
-void KeepMode(std::FILE* file, const std::string& target) {
-    struct stat info {};
-    if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-        ::fchmod(::fileno(file), info.st_mode & 07777);
-}
-
-// Gives the former target (a file, or a link itself) a second name (a hard link, no copy), so that
-// a commit that fails part-way can put it back. Empty when there is no former file or no link can
-// be made.
-std::string KeepFormer(const std::string& target) {
-    struct stat info {};
-    if (::lstat(target.c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)))
-        return {};
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string backup = FreshName(target, ".old-");
-        if (::link(target.c_str(), backup.c_str()) == 0)
-            return backup;
-        if (errno != EEXIST)
-            break;
-    }
-    return {};
-}
-
-// Flushes the file systems of the given folders, or their entries, to the disk.
-void SyncFolders(const std::set<std::string>& folders, bool entriesOnly) {
-    for (const std::string& folder : folders) {
-        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            continue;
-        if (entriesOnly)
-            ::fsync(fd);
-        else
-            ::syncfs(fd);
+// Creates the temporary file and writes its text. The permissions are those of the file it will
+// replace, without set-id bits: a data file name that led somewhere through a link must not hand
+// the new file a set-user-id bit.
+FileStatus WriteTemporary(const JournalFile& file, const FileTextWriter& write,
+                          const SaveCalls& calls) {
+    const std::string& shown = file.ShownPath;
+    if (int error = calls.Fault(SaveStep::Create, file.TemporaryPath))
+        return SystemError("write", shown, error);
+    const int fd = ::open(file.TemporaryPath.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0)
+        return LastSystemError("write", shown);
+    struct stat former {};
+    if (::stat(file.TargetPath.c_str(), &former) == 0 && S_ISREG(former.st_mode))
+        ::fchmod(fd, former.st_mode & 0777);
+    int failure = 0;
+    FileText text([&](std::string_view block) {
+        if (failure || (failure = calls.Fault(SaveStep::Write, file.TemporaryPath)))
+            return;
+        while (!block.empty()) {
+            const ssize_t written = ::write(fd, block.data(), block.size());
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                failure = written < 0 ? errno : EIO;
+                return;
+            }
+            block.remove_prefix(static_cast<size_t>(written));
+        }
+    });
+    try {
+        write(text);
+        text.Drain();
+    } catch (const std::bad_alloc&) {
         ::close(fd);
+        return FileError{"write", shown, NotEnoughMemory};
     }
+    if (!failure)
+        failure = calls.Fault(SaveStep::Write, file.TemporaryPath);
+    // A network file system may tell a failed write only when the file is closed.
+    if (::close(fd) != 0 && !failure)
+        failure = errno;
+    if (failure)
+        return SystemError("write", shown, failure);
+    return std::nullopt;
 }
+
+// The folders of a set, opened before any file is written so that flushing them reports a
+// write-back error of any of the files.
+class OpenFolders {
+public:
+    OpenFolders() = default;
+    OpenFolders(const OpenFolders&) = delete;
+    OpenFolders& operator=(const OpenFolders&) = delete;
+    ~OpenFolders() {
+        for (const auto& [folder, fd] : List)
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    void Add(const std::string& folder) {
+        for (const auto& known : List)
+            if (known.first == folder)
+                return;
+        List.emplace_back(
+            folder, ::open(OpenableFolder(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+
+    // Flushes their file systems to the disk: once for the whole set rather than once per file
+    // (a project may have thousands of data files).
+    int SyncFileSystems(const SaveCalls& calls) const {
+        for (const auto& [folder, fd] : List) {
+            if (int error = calls.Fault(SaveStep::Flush, OpenableFolder(folder)))
+                return error;
+            if (fd < 0)
+                ::sync(); // a folder we may write into but not read: no error can be told
+            else if (::syncfs(fd) != 0)
+                return errno;
+        }
+        return 0;
+    }
+
+private:
+    std::vector<std::pair<std::string, int>> List;
+};
 
 } // namespace
 
-AtomicFileSet::~AtomicFileSet() {
-    for (const Staged& file : Files)
-        std::remove(file.Temporary.c_str());
+FileStatus AtomicFileSet::Stage(const std::string& target, std::string text, LinkUse links) {
+    return Stage(
+        target,
+        [text = std::move(text)](FileText& out) mutable {
+            out.Block = std::move(text);
+            out.Drain();
+        },
+        links);
 }
 
-FileStatus AtomicFileSet::Stage(const std::string& target, const std::string& text) {
+FileStatus AtomicFileSet::Stage(const std::string& target, FileTextWriter write, LinkUse links) {
+    const std::string name = FileNameOf(target);
     if (IsFolder(target))
         return SystemError("write", target, EISDIR);
-    std::string temporary;
-    std::FILE* file = CreateTemporary(target, temporary);
-    if (!file)
-        return LastSystemError("write", target);
-    KeepMode(file, target);
-    errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool flushed = std::fflush(file) == 0;
-    const int errorNumber = errno ? errno : EIO;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !flushed || !closed) {
-        std::remove(temporary.c_str());
-        return SystemError("write", target, errorNumber);
-    }
-    Files.push_back({temporary, target});
+    if (ReservedName(name))
+        return FileError{"write", target, "the name is kept for the program's saving"};
+    if (!Files.empty() && FolderOf(target) != FolderOf(Files.front().Target))
+        return FileError{"write", target, "not in the folder of the other files of its save"};
+    if (!Names.insert(name).second)
+        return FileError{"write", target, "written twice in one save"};
+    Files.push_back({target, std::move(write), links});
     return std::nullopt;
 }
 
 FileStatus AtomicFileSet::Commit() {
-    std::set<std::string> folders;
-    for (const Staged& file : Files)
-        folders.insert(FolderOf(file.Target));
-    // The new texts reach the disk before any name points at them, once for the whole set rather
-    // than once per file (a project may have thousands of data files).
-    SyncFolders(folders, false);
-
-    std::vector<std::string> formers(Files.size());
-    for (size_t i = 0; i < Files.size(); ++i)
-        formers[i] = KeepFormer(Files[i].Target);
-    FileStatus failure;
-    size_t renamed = 0;
-    for (; renamed < Files.size(); ++renamed) {
-        errno = 0;
-        if (std::rename(Files[renamed].Temporary.c_str(), Files[renamed].Target.c_str()) != 0) {
-            failure = LastSystemError("write", Files[renamed].Target);
-            break;
-        }
-    }
-    if (failure) {
-        // Put back what was replaced, so the former files stay a whole set.
-        for (size_t i = 0; i < renamed; ++i) {
-            if (formers[i].empty())
-                std::remove(Files[i].Target.c_str());
-            else if (std::rename(formers[i].c_str(), Files[i].Target.c_str()) == 0)
-                formers[i].clear();
-        }
-        for (size_t i = renamed; i < Files.size(); ++i)
-            std::remove(Files[i].Temporary.c_str());
-    }
+    std::vector<Pending> files = std::move(Files);
     Files.clear();
-    for (const std::string& former : formers)
-        if (!former.empty())
-            std::remove(former.c_str());
-    SyncFolders(folders, true);
-    return failure;
+    Names.clear();
+    SettledNotice.clear();
+    if (files.empty())
+        return std::nullopt;
+    const std::string& main = files.back().Target;
+    const SaveCalls calls(Options);
+    try {
+        FolderLock lock;
+        if (FileStatus error = lock.Take(FolderOf(main), main, "write", calls))
+            return error;
+        if (FileStatus error = SettleLocked(FolderOf(main), main, "write", calls, &SettledNotice))
+            return error;
+        return CommitLocked(files, calls);
+    } catch (const std::bad_alloc&) {
+        // Whatever the save had begun is in its journal, and is settled by the next try.
+        return FileError{"write", main, NotEnoughMemory};
+    }
 }
 
-FileStatus WriteFileAtomically(const std::string& target, const std::string& text) {
+FileStatus AtomicFileSet::CommitLocked(std::vector<Pending>& files, const SaveCalls& calls) {
+    const std::string& main = files.back().Target;
+    Journal journal;
+    journal.Folder = FolderOf(main);
+    journal.Main = FileNameOf(main);
+    OpenFolders folders;
+    for (const Pending& pending : files) {
+        JournalFile file;
+        file.Target = FileNameOf(pending.Target);
+        file.TargetPath = pending.Target;
+        file.ShownPath = pending.Target;
+        if (pending.Links == LinkUse::WriteThrough) {
+            file.TargetPath = FollowLinks(pending.Target);
+            file.ThroughLink = file.TargetPath != pending.Target;
+        }
+        // Something may have taken a target's place since it was staged.
+        if (IsFolder(file.TargetPath))
+            return SystemError("write", pending.Target, EISDIR);
+        folders.Add(FolderOf(file.TargetPath));
+        journal.Files.push_back(std::move(file));
+    }
+    NameFiles(journal);
+
+    if (int error = calls.Fault(SaveStep::Journal, journal.Path()))
+        return SystemError("write", main, error);
+    const int fd = ::open(journal.Path().c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0)
+        return LastSystemError("write", main);
+    JournaledSave save(journal, fd, calls);
+    const std::string text = JournalText(journal);
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written != static_cast<ssize_t>(text.size())) {
+        const int error = written < 0 ? errno : EIO;
+        save.Discard();
+        return SystemError("write", main, error);
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (FileStatus error = WriteTemporary(journal.Files[i], files[i].Write, calls)) {
+            save.Discard();
+            return error;
+        }
+        files[i].Write = nullptr; // what it holds (a text) goes as soon as it is written
+    }
+    int error = folders.SyncFileSystems(calls);
+    if (!error)
+        error = save.AppendLine("ready");
+    if (error) {
+        save.Discard();
+        return SystemError("write", main, error);
+    }
+    journal.Ready = true;
+    return save.GoForward();
+}
+
+FileStatus WriteFileAtomically(const std::string& target, const std::string& text, LinkUse links) {
     AtomicFileSet files;
-    if (FileStatus error = files.Stage(target, text))
+    if (FileStatus error = files.Stage(target, text, links))
         return error;
     return files.Commit();
+}
+
+FileStatus SettleInterruptedSave(const std::string& file, std::string* notice,
+                                 const SaveOptions& options) {
+    if (notice)
+        notice->clear();
+    const std::string folder = FolderOf(file);
+    const SaveCalls calls(options);
+    if (!Exists(folder + Journal::FileName)) {
+        // A lock file that no one holds was left by a program ended in the middle of a save:
+        // taking the lock and letting it go removes it.
+        if (Exists(folder + FolderLock::FileName)) {
+            FolderLock stale;
+            stale.TryTake(folder, calls);
+        }
+        return std::nullopt;
+    }
+    FolderLock lock;
+    if (FileStatus error = lock.Take(folder, file, "open", calls))
+        return error;
+    return SettleLocked(folder, file, "open", calls, notice);
 }
 
 } // namespace kalvero

@@ -22,7 +22,10 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <new>
 #include <string_view>
+
+#include <sys/stat.h>
 
 namespace kalvero {
 
@@ -157,9 +160,43 @@ std::string NumberField(int extra, double value) {
     return NumberToText(extra, 1, value);
 }
 
+std::string Lowered(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    return ::stat(OpenableFolder(a).c_str(), &first) == 0 &&
+           ::stat(OpenableFolder(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// The project file must not take the place of one of its own data files (it would be written
+// over it, and the entry read back empty): neither under its name nor where its link leads.
+// Names are compared without case, as some file systems do.
+FileStatus TakenByADataFile(const std::string& projectFile, const std::vector<std::string>& names) {
+    std::vector<std::string> places{Lowered(FileNameOf(projectFile))};
+    const std::string reached = FollowLinks(projectFile);
+    if (reached != projectFile && SameFolder(FolderOf(reached), FolderOf(projectFile)))
+        places.push_back(Lowered(FileNameOf(reached)));
+    for (const std::string& name : names)
+        for (const std::string& place : places)
+            if (place.size() == name.size() && Lowered(name) == place)
+                return FileError{"write", projectFile,
+                                 "one of the project's data files has this name; choose another "
+                                 "name for the project file"};
+    return std::nullopt;
+}
+
 } // namespace
 
 FileStatus ReadProject(Section& section, const std::string& projectFile) {
+    if (FileStatus error = SettleInterruptedSave(projectFile, nullptr))
+        return error;
     LineReader project(projectFile);
     if (project.Status())
         return project.Status();
@@ -186,13 +223,17 @@ FileStatus ReadProject(Section& section, const std::string& projectFile) {
             line = {};
         }
         const bool kindGiven = ApplyNumbersLine(entry, line);
-        failure = ReadDataFile(entry, *data);
-        // A numbers line too short to tell the kind: the data file tells it, so that a curve is
-        // not taken for a borehole that would drop its points at the next save.
-        if (!kindGiven)
-            entry.Kind = PairsIntoLayers(entry) ? BoreholeKind : 0;
-        if (!failure)
-            entries.push_back(std::move(entry));
+        try {
+            failure = ReadDataFile(entry, *data);
+            // A numbers line too short to tell the kind: the data file tells it, so that a curve
+            // is not taken for a borehole that would drop its points at the next save.
+            if (!kindGiven)
+                entry.Kind = PairsIntoLayers(entry) ? BoreholeKind : 0;
+            if (!failure)
+                entries.push_back(std::move(entry));
+        } catch (const std::bad_alloc&) {
+            failure = FileError{"read", entry.DataFile, NotEnoughMemory};
+        }
     }
     if (!failure)
         failure = project.Status();
@@ -261,23 +302,22 @@ std::string NumbersLine(const carotagedata& entry) {
     return line;
 }
 
-std::string DataFileText(const carotagedata& entry) {
-    std::string text;
+void WriteDataFile(const carotagedata& entry, FileText& out) {
+    std::string& text = out.Block;
     if (entry.IsCarotage()) {
-        text.reserve(entry.Points.size() * 52);
         for (const auto& [depth, value] : entry.Points) {
             AppendExponentForm(text, depth);
             text += ' ';
             AppendExponentForm(text, value);
             text += " 0 0\r\n";
+            out.Spill();
         }
-        return text;
+        return;
     }
     const size_t layers = std::min({entry.Z.size(), entry.C.size(), entry.P.size()});
-    text.reserve(layers * 70);
+    std::string fill;
     for (size_t k = 0; k < layers; ++k) {
-        const std::string fill =
-            " 1 " + std::to_string(entry.C[k]) + ' ' + std::to_string(entry.P[k]) + "\r\n";
+        fill = " 1 " + std::to_string(entry.C[k]) + ' ' + std::to_string(entry.P[k]) + "\r\n";
         if (k == 0)
             text += '0';
         else
@@ -285,26 +325,44 @@ std::string DataFileText(const carotagedata& entry) {
         text += fill;
         AppendExponentForm(text, entry.Z[k]);
         text += fill;
+        out.Spill();
     }
-    return text;
 }
 
-FileStatus WriteProject(const Section& section, const std::string& projectFile) {
-    const std::string folder = FolderOf(projectFile);
-    const std::vector<std::string> names = DataFileNames(section);
-    AtomicFileSet files;
-    std::string project;
-    for (size_t i = 0; i < section.Boreholes.size(); ++i) {
-        const carotagedata& entry = section.Boreholes[i];
-        project += names[i] + "\r\n";
-        project += NumberToText(0, 1, entry.HorizontalPosition) + "\r\n";
-        project += NumbersLine(entry) + "\r\n";
-        if (FileStatus error = files.Stage(folder + names[i], DataFileText(entry)))
+FileStatus WriteProject(const Section& section, const std::string& projectFile, std::string* notice,
+                        const SaveOptions& options) {
+    if (notice)
+        notice->clear();
+    try {
+        const std::string folder = FolderOf(projectFile);
+        const std::vector<std::string> names = DataFileNames(section);
+        if (FileStatus clash = TakenByADataFile(projectFile, names))
+            return clash;
+        AtomicFileSet files(options);
+        for (size_t i = 0; i < names.size(); ++i) {
+            const carotagedata& entry = section.Boreholes[i];
+            if (FileStatus error = files.Stage(
+                    folder + names[i], [&entry](FileText& out) { WriteDataFile(entry, out); }))
+                return error;
+        }
+        const auto writeProject = [&](FileText& out) {
+            for (size_t i = 0; i < names.size(); ++i) {
+                const carotagedata& entry = section.Boreholes[i];
+                out.Block += names[i] + "\r\n";
+                out.Block += NumberToText(0, 1, entry.HorizontalPosition) + "\r\n";
+                out.Block += NumbersLine(entry) + "\r\n";
+                out.Spill();
+            }
+        };
+        if (FileStatus error = files.Stage(projectFile, writeProject, LinkUse::WriteThrough))
             return error;
+        FileStatus result = files.Commit();
+        if (notice)
+            *notice = files.Notice();
+        return result;
+    } catch (const std::bad_alloc&) {
+        return FileError{"write", projectFile, NotEnoughMemory};
     }
-    if (FileStatus error = files.Stage(projectFile, project))
-        return error;
-    return files.Commit();
 }
 
 } // namespace kalvero

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/atomic_write.h"
 #include "files/file_error.h"
 #include "model/section.h"
 
@@ -14,11 +15,17 @@ namespace kalvero {
 // When a file fails part-way the section holds the entries read completely before the failure;
 // when not one entry was read (the project cannot be opened, its first data file fails, or it has
 // text but no line naming an existing data file) the section is left as it was. Either way the
-// error is returned. The read entries have no chart objects.
+// error is returned. The read entries have no chart objects. A save into the project's folder that
+// was cut short is finished or undone first (see SettleInterruptedSave, which a caller runs itself
+// before to tell the user).
 FileStatus ReadProject(Section& section, const std::string& projectFile);
 
-// Writes the project file and one data file per entry beside it. The section is not changed.
-FileStatus WriteProject(const Section& section, const std::string& projectFile);
+// Writes the project file and one data file per entry beside it, all or nothing (see
+// AtomicFileSet); a project file name that is a link is written through. Refuses a project file
+// name that one of the data files takes. The section is not changed. `notice` (when given) tells
+// of an interrupted save in the folder that was settled first.
+FileStatus WriteProject(const Section& section, const std::string& projectFile,
+                        std::string* notice = nullptr, const SaveOptions& options = {});
 
 // The data-file names WriteProject gives the entries, in list order: the name derived from the
 // position, or for a later entry whose position gives a name already taken, that name with
@@ -44,8 +51,8 @@ private:
 // ("1_00000000000000E+0300").
 std::string BaseNameForPosition(double horizontalPosition);
 
-// The text of one entry's data file and numbers line, as written.
-std::string DataFileText(const carotagedata& entry);
+// One entry's data file and numbers line, as written.
+void WriteDataFile(const carotagedata& entry, FileText& out);
 std::string NumbersLine(const carotagedata& entry);
 
 } // namespace kalvero

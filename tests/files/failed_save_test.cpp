@@ -3,10 +3,12 @@
 #include "files/project_file.h"
 
 #include "limited_folder.h"
+#include "save_support.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <sys/stat.h>
 
 using namespace kalvero;
@@ -124,6 +126,83 @@ TEST(AtomicFileSet, RefusesAFolderAsTargetAndKeepsTheFilesMode) {
     ASSERT_EQ(::stat(privateFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(ReadBytes(privateFile), "new");
+}
+
+// Folders that refuse hard links (files of another user under protected_hardlinks, file systems
+// without links) and a project file that cannot be replaced (immutable): a failure of the last
+// rename must put every data file back, though none of them could be backed up by a link.
+TEST(FailedSave, RefusedLinksNeverCostAFormerFile) {
+    for (const bool projectRefused : {true, false}) {
+        SCOPED_TRACE(projectRefused ? "the project cannot be replaced" : "a whole save");
+        TempFolder folder;
+        ASSERT_FALSE(WriteProject(SampleSection(100, 1), folder / "p.crt"));
+        const auto before = FolderContents(folder.Path);
+        SaveOptions refusing;
+        refusing.Fault = [&](SaveStep step, const std::string& path) {
+            if (step == SaveStep::Link)
+                return EPERM;
+            return projectRefused && step == SaveStep::MoveAside && FileNameOf(path) == "p.crt"
+                       ? EPERM
+                       : 0;
+        };
+        const Section second = SampleSection(101, 2);
+        const FileStatus error = WriteProject(second, folder / "p.crt", nullptr, refusing);
+        if (projectRefused) {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->Text(),
+                      "Cannot write \"" + folder / "p.crt" + "\": Operation not permitted");
+            EXPECT_EQ(FolderContents(folder.Path), before) << "all 101 former files, no others";
+        } else {
+            ASSERT_FALSE(error) << error->Text();
+            Section back;
+            ASSERT_FALSE(ReadProject(back, folder / "p.crt"));
+            EXPECT_EQ(back.Boreholes.size(), 101u);
+            EXPECT_EQ(FolderContents(folder.Path).size(), 102u) << "nothing left over";
+        }
+    }
+}
+
+// A flush to the disk that fails (EIO from a failing device) fails the save, wherever it comes:
+// the new files' flush, the journal's, or the folder's after the renames.
+TEST(FailedSave, FlushErrorsFailTheSaveAndKeepTheFormerFiles) {
+    for (const SaveStep failing : {SaveStep::Flush, SaveStep::Journal}) {
+        for (int nth = 1; nth <= 6; ++nth) {
+            SCOPED_TRACE((failing == SaveStep::Flush ? "flush " : "journal ") +
+                         std::to_string(nth));
+            TempFolder folder;
+            ASSERT_FALSE(WriteProject(SampleSection(3, 1), folder / "p.crt"));
+            const auto before = FolderContents(folder.Path);
+            int seen = 0;
+            SaveOptions failingFlush;
+            failingFlush.Fault = [&](SaveStep step, const std::string&) {
+                return step == failing && ++seen == nth ? EIO : 0;
+            };
+            const FileStatus error =
+                WriteProject(SampleSection(4, 3), folder / "p.crt", nullptr, failingFlush);
+            if (seen < nth)
+                continue; // the save flushes this seldom
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->Reason, "Input/output error");
+            EXPECT_EQ(FolderContents(folder.Path), before);
+        }
+    }
+}
+
+TEST(FailedSave, RunningOutOfMemoryNamesTheFileAndKeepsTheFormerOnes) {
+    TempFolder folder;
+    ASSERT_FALSE(WriteProject(SampleSection(3, 1), folder / "p.crt"));
+    const auto before = FolderContents(folder.Path);
+    SaveOptions exhausted;
+    exhausted.Fault = [](SaveStep step, const std::string& path) {
+        if (step == SaveStep::Write && path.ends_with(".kalvero-2.new"))
+            throw std::bad_alloc();
+        return 0;
+    };
+    const FileStatus error =
+        WriteProject(SampleSection(3, 4), folder / "p.crt", nullptr, exhausted);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Text(), "Cannot write \"" + folder / "200_0.txt" + "\": not enough memory");
+    EXPECT_EQ(FolderContents(folder.Path), before);
 }
 
 } // namespace
