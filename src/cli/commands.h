@@ -43,6 +43,9 @@ std::string UsageText();
 struct FileError;
 // Prints the error on standard error and gives the file-error exit status.
 int Report(const FileError& error);
+// Prints on standard error what was done to a save that an earlier program left unfinished, if
+// anything.
+void PrintNotice(const std::string& notice);
 
 int RunDump(const CliArguments& args);
 int RunSave(const CliArguments& args);

@@ -11,6 +11,11 @@ int Report(const FileError& error) {
     return ExitFileError;
 }
 
+void PrintNotice(const std::string& notice) {
+    if (!notice.empty())
+        std::fprintf(stderr, "kalvero-cli: %s\n", notice.c_str());
+}
+
 namespace {
 
 template <typename T> void NumberArray(JsonWriter& json, const char* key, const T& values) {
@@ -72,10 +77,16 @@ void WriteSectionJson(const Section& section, std::string& out, bool close) {
 }
 
 int RunSave(const CliArguments& args) {
+    std::string notice;
+    if (FileStatus error = SettleInterruptedSave(args.Positional[0], &notice))
+        return Report(*error);
+    PrintNotice(notice);
     Section section;
     if (FileStatus error = ReadProject(section, args.Positional[0]))
         return Report(*error);
-    if (FileStatus error = WriteProject(section, args.Positional[1]))
+    const FileStatus error = WriteProject(section, args.Positional[1], &notice);
+    PrintNotice(notice);
+    if (error)
         return Report(*error);
     return ExitOk;
 }

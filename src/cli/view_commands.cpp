@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "cli/json_writer.h"
+#include "files/atomic_write.h"
 #include "view/chart_objects.h"
 #include "view/picture_export.h"
 #include "view/section_document.h"
@@ -94,6 +95,10 @@ RepaintOutcome RepaintAfterOpening(SectionDocument& doc) {
 // status on failure.
 std::optional<int> OpenAll(SectionDocument& doc, const CliArguments& args, PixelSize size) {
     doc.Chart1.SetSize(QSize(size.Width, size.Height));
+    std::string notice;
+    if (FileStatus error = SettleInterruptedSave(args.Positional[0], &notice))
+        return Report(*error);
+    PrintNotice(notice);
     if (FileStatus error = doc.ReadProjectFile(args.Positional[0]))
         return Report(*error);
     if (args.SectionFile) {

@@ -66,6 +66,29 @@ TEST(Cli, SaveWritesTheSameFiles) {
     EXPECT_EQ(ReadBytes(folder / "250_0.txt"), ReadBytes(Example + "250_0.txt"));
 }
 
+TEST(Cli, SaveRefusesADataFileNameAndTellsOfAnInterruptedSave) {
+    TempFolder folder;
+    const CliRun clash = RunCli("save " + Example + "demo.crt " + (folder / "250_0.txt"));
+    EXPECT_EQ(clash.Status, 1);
+    EXPECT_EQ(clash.Err, "kalvero-cli: Cannot write \"" + folder / "250_0.txt" +
+                             "\": one of the project's data files has this name; choose another "
+                             "name for the project file\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path));
+
+    // A save into the project's folder that was cut short while writing: undone before reading.
+    const std::string project = folder / "p.crt";
+    ASSERT_EQ(RunCli("save " + Example + "demo.crt " + project).Status, 0);
+    folder.Write(".kalvero-1.new", "half a data file");
+    folder.Write(".kalvero-journal",
+                 "kalvero-journal 1 p.crt\nfile . .kalvero-1.new .kalvero-1.old 100_0.txt\n");
+    const CliRun settled = RunCli("save " + project + " " + (folder / "copy.crt"));
+    EXPECT_EQ(settled.Status, 0);
+    EXPECT_EQ(settled.Err, "kalvero-cli: An interrupted save of \"" + project +
+                               "\" was undone: its former files are kept\n");
+    EXPECT_EQ(ReadBytes(folder / "copy.crt"), ReadBytes(Example + "demo.crt"));
+    EXPECT_FALSE(std::filesystem::exists(folder / ".kalvero-1.new"));
+}
+
 uint32_t BigEndian(const std::string& bytes, size_t at) {
     uint32_t value = 0;
     for (size_t i = 0; i < 4; ++i)
