@@ -93,6 +93,34 @@ void Save(benchmark::State& state) {
     state.SetBytesProcessed(bytes * state.iterations());
 }
 
+// A section whose entries all stand at one position: every data-file name but the first takes a
+// clash suffix.
+Section AtOnePosition(int64_t count) {
+    Section s;
+    for (int64_t i = 0; i < count; ++i) {
+        s.AppendEntry(EntryKind::Borehole);
+        s.Current().HorizontalPosition = 400;
+    }
+    return s;
+}
+
+void NameAtOnePosition(benchmark::State& state) {
+    const Section s = AtOnePosition(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DataFileNames(s));
+    state.SetComplexityN(state.range(0));
+}
+
+void SaveAtOnePosition(benchmark::State& state) {
+    const Section s = AtOnePosition(state.range(0));
+    const std::string out = std::filesystem::temp_directory_path() / "kalvero-bench-one-position";
+    std::filesystem::create_directories(out);
+    for (auto _ : state)
+        if (WriteProject(s, out + "/p.crt"))
+            state.SkipWithError("write failed");
+    std::filesystem::remove_all(out);
+}
+
 void Mean(benchmark::State& state) {
     std::mt19937 random(5);
     std::normal_distribution<double> noise(50, 5);
@@ -112,6 +140,12 @@ void Mean(benchmark::State& state) {
 BENCHMARK(Floor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NameAtOnePosition)
+    ->RangeMultiplier(4)
+    ->Range(1000, 16000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(SaveAtOnePosition)->Arg(16000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Mean)
     ->RangeMultiplier(4)
     ->Range(1 << 12, 1 << 20)
