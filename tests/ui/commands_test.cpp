@@ -26,7 +26,9 @@ TEST_F(CommandsTest, MenusOfferEveryCommandInOrder) {
         menus << QString(menu->text()).remove('&') + ": " + items.join(", ");
     }
     EXPECT_EQ(menus,
-              (QStringList{"File: Open project, Save project, -, Exit", "Edit: Undo, Redo",
+              (QStringList{"File: Open project, Save project, -, Import LAS..., Export LAS..., -, "
+                           "Exit",
+                           "Edit: Undo, Redo",
                            "Options: New entries are curves, Add borehole, Remove borehole, -, "
                            "Add layer, Remove layer, -, Prev borehole, Next borehole, -, Repaint, "
                            "Refresh image, Sort boreholes, Chart background colour..., -, "

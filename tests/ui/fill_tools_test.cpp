@@ -222,7 +222,8 @@ TEST_F(FillToolsTest, ImportTwiceGivesTheSamePoints) {
         }
         Dialogs->OpenAnswers.push_back(std::nullopt); // cancelled: nothing changes
         form.SpeedButton8->click();
-        EXPECT_EQ(Dialogs->OpenFilters, QStringList{"Text files (*.txt)"});
+        EXPECT_EQ(Dialogs->OpenFilters,
+                  (QStringList{"Text files (*.txt)", "LAS well logs (*.las *.LAS)"}));
     });
     ClickTable(1, 1, Qt::RightButton);
     EXPECT_EQ(Model().Current().Points, (arofcomplexM{{100, 12.5}, {100.5, 13}}));
