@@ -69,9 +69,13 @@ bool LineReader::Fill() {
     }
     Begin = 0;
     End = got;
+    BytesRead += got;
     NextLineFeed = End + 1; // unknown
     if (AtStart) {
-        NoText = std::memchr(Buffer.data(), '\0', std::min(got, TextProbeLength)) != nullptr;
+        const size_t probe = std::min(got, TextProbeLength);
+        NoText = std::memchr(Buffer.data(), '\0', probe) != nullptr;
+        NoLineEnd = probe == TextProbeLength && !std::memchr(Buffer.data(), '\n', probe) &&
+                    !std::memchr(Buffer.data(), '\r', probe);
         // A UTF-8 byte order mark at the start of the file is no part of its first line.
         if (got >= 3 && std::memcmp(Buffer.data(), "\xEF\xBB\xBF", 3) == 0)
             Begin = 3;
@@ -84,6 +88,12 @@ bool LineReader::HoldsNoText() {
     if (AtStart && File && !Error)
         Fill();
     return NoText && !Error;
+}
+
+bool LineReader::EndsNoLineEarly() {
+    if (AtStart && File && !Error)
+        Fill();
+    return NoLineEnd && !Error;
 }
 
 void LineReader::Append(const char* bytes, size_t count) {

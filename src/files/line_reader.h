@@ -2,6 +2,7 @@
 
 #include "files/file_error.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -34,7 +35,12 @@ public:
     // True when the first TextProbeLength bytes of the file hold a NUL byte, as pictures and
     // archives do and text does not. False for an empty file and after a read error.
     bool HoldsNoText();
+    // True when the first TextProbeLength bytes hold no line end (CR or LF): the first line is
+    // longer than any line of the program's formats. False for a shorter file.
+    bool EndsNoLineEarly();
     static constexpr size_t TextProbeLength = 64 << 10;
+    // The bytes of the file taken by the lines given so far, their ends included.
+    uint64_t Offset() const { return BytesRead - (End - Begin); }
     const FileStatus& Status() const { return Error; }
 
 private:
@@ -53,6 +59,8 @@ private:
     bool AtEof = false;
     bool AtStart = true;
     bool NoText = false;
+    bool NoLineEnd = false;
+    uint64_t BytesRead = 0;
     LineEnds Ends = LineEnds::Undecided;
     bool SkipLineFeed = false; // the previous line ended with CR: a LF right after it belongs to it
     bool HeldReturn = false;   // a CR at the end of a block, which a LF after it would drop

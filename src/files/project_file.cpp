@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -110,11 +111,37 @@ bool PairsIntoLayers(const carotagedata& entry) {
     return true;
 }
 
-FileStatus ReadDataFile(carotagedata& entry, LineReader& data) {
+// Asks the progress whether to go on, and remembers a no; a long data file asks every
+// PairsBetweenAsking pairs of lines.
+class ProgressAsker {
+public:
+    static constexpr size_t PairsBetweenAsking = 1 << 15;
+
+    ProgressAsker(const ReadProgress& progress, const LineReader& project, size_t total)
+        : Progress(progress), Project(project), Total(total) {}
+    bool GoOn() {
+        if (Progress && !Stopped && !Progress(static_cast<size_t>(Project.Offset()), Total))
+            Stopped = true;
+        return !Stopped;
+    }
+    bool GoOnWithinData() { return ++DataPairs % PairsBetweenAsking != 0 || GoOn(); }
+    bool WasStopped() const { return Stopped; }
+
+private:
+    const ReadProgress& Progress;
+    const LineReader& Project;
+    const size_t Total;
+    size_t DataPairs = 0;
+    bool Stopped = false;
+};
+
+FileStatus ReadDataFile(carotagedata& entry, LineReader& data, ProgressAsker& asker) {
     if (data.Status())
         return data.Status();
     std::string_view line;
     while (data.Next(line)) {
+        if (!asker.GoOnWithinData())
+            return std::nullopt;
         const auto first = ScanNumbers<4>(line);
         if (first.Count == 4)
             entry.Points.emplace_back(first.Values[0], first.Values[1]);
@@ -194,18 +221,26 @@ FileStatus TakenByADataFile(const std::string& projectFile, const std::vector<st
 
 } // namespace
 
-FileStatus ReadProject(Section& section, const std::string& projectFile) {
+FileStatus ReadProject(Section& section, const std::string& projectFile,
+                       const ReadProgress& progress) {
     if (FileStatus error = SettleInterruptedSave(projectFile, nullptr))
         return error;
     LineReader project(projectFile);
     if (project.Status())
         return project.Status();
+    // A file without text whose first 64 KiB end no line (a disk image, a sparse file, a file
+    // under /proc) would be read to its end as one line that names no data file.
+    if (project.HoldsNoText() && project.EndsNoLineEarly())
+        return FileError{"open", projectFile, "it holds no text"};
+    std::error_code sizeUnknown;
+    const uintmax_t size = std::filesystem::file_size(projectFile, sizeUnknown);
+    ProgressAsker asker(progress, project, sizeUnknown ? 0 : static_cast<size_t>(size));
     const std::string folder = FolderOf(projectFile);
     std::vector<carotagedata> entries;
     FileStatus failure;
     std::string_view line;
     bool sawText = false;
-    while (!failure && project.Next(line)) {
+    while (!failure && project.Next(line) && asker.GoOn()) {
         std::string path;
         const std::unique_ptr<LineReader> data = OpenDataFile(line, folder, path);
         if (!data) {
@@ -224,7 +259,9 @@ FileStatus ReadProject(Section& section, const std::string& projectFile) {
         }
         const bool kindGiven = ApplyNumbersLine(entry, line);
         try {
-            failure = ReadDataFile(entry, *data);
+            failure = ReadDataFile(entry, *data, asker);
+            if (asker.WasStopped())
+                break;
             // A numbers line too short to tell the kind: the data file tells it, so that a curve
             // is not taken for a borehole that would drop its points at the next save.
             if (!kindGiven)
@@ -235,6 +272,9 @@ FileStatus ReadProject(Section& section, const std::string& projectFile) {
             failure = FileError{"read", entry.DataFile, NotEnoughMemory};
         }
     }
+    // A stopped read keeps the section whole, as the user had it.
+    if ((!failure && !asker.GoOn()) || asker.WasStopped())
+        return FileError{"read", projectFile, "the read was cancelled"};
     if (!failure)
         failure = project.Status();
     // Text without a single entry is no project (a certificate, say, or a project whose data

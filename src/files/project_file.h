@@ -4,12 +4,17 @@
 #include "files/file_error.h"
 #include "model/section.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace kalvero {
+
+// How far a read has come: the bytes of the project file read so far and its size (0 when the
+// system does not tell, as for files under /proc). Returning false stops the read.
+using ReadProgress = std::function<bool(size_t done, size_t total)>;
 
 // Replaces the section's entries by the project stored in projectFile and makes entry 0 current.
 // When a file fails part-way the section holds the entries read completely before the failure;
@@ -18,7 +23,12 @@ namespace kalvero {
 // error is returned. The read entries have no chart objects. A save into the project's folder that
 // was cut short is finished or undone first (see SettleInterruptedSave, which a caller runs itself
 // before to tell the user).
-FileStatus ReadProject(Section& section, const std::string& projectFile);
+//
+// progress, when given, is told as the read reaches each data-file line of the project file (or
+// a line it passes over), now and then within a long data file, and at the end. A read it stops
+// leaves the section as it was and returns an error.
+FileStatus ReadProject(Section& section, const std::string& projectFile,
+                       const ReadProgress& progress = {});
 
 // Writes the project file and one data file per entry beside it, all or nothing (see
 // AtomicFileSet); a project file name that is a link is written through. Refuses a project file

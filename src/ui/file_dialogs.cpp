@@ -3,12 +3,17 @@
 #include "ui/brush_editor.h"
 #include "ui/las_import_dialog.h"
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace kalvero {
 
@@ -31,6 +36,57 @@ std::optional<FileChoice> RunFileDialog(QFileDialog& dialog, const QStringList& 
         return std::nullopt;
     return ChoiceFrom(dialog.selectedFiles().constFirst(), filters, dialog.selectedNameFilter());
 }
+
+// Qt's progress dialog over a task that runs in the window's own thread. Until the dialog shows,
+// no event is handled, so nothing the user does reaches the window in the middle of the task;
+// once it shows it is window-modal, and the events between updates (no more often than every
+// EventInterval) paint it and let its Cancel button work.
+class QtProgressReport : public ProgressReport {
+public:
+    static constexpr int MinimumDuration = 500; // ms
+    static constexpr int EventInterval = 30;    // ms
+    static constexpr int Steps = 1000;
+
+    QtProgressReport(QWidget* parent, const QString& text)
+        : dialog_(text, QProgressDialog::tr("Cancel"), 0, Steps, parent) {
+        dialog_.setWindowTitle(Caption);
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(MinimumDuration);
+        dialog_.setAutoReset(false);
+        dialog_.setAutoClose(false);
+        started_.start();
+    }
+    ~QtProgressReport() override {
+        if (arrow_)
+            QApplication::restoreOverrideCursor();
+    }
+
+    bool Update(size_t done, size_t total) override {
+        if (lastEvents_.isValid() && lastEvents_.elapsed() < EventInterval)
+            return !dialog_.wasCanceled();
+        lastEvents_.start();
+        if (!dialog_.isVisible()) {
+            if (started_.elapsed() < MinimumDuration)
+                return true;
+            dialog_.show();
+            // The busy cursor of the task would stand over the Cancel button.
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+            arrow_ = true;
+        }
+        // A task that cannot tell its total shows a busy bar.
+        dialog_.setMaximum(total > 0 ? Steps : 0);
+        if (total > 0)
+            dialog_.setValue(int(double(std::min(done, total)) / double(total) * Steps));
+        QCoreApplication::processEvents();
+        return !dialog_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dialog_;
+    QElapsedTimer started_;
+    QElapsedTimer lastEvents_;
+    bool arrow_ = false;
+};
 
 } // namespace
 
@@ -144,6 +200,10 @@ RecoverAnswer QtFileDialogs::AskRecover(const QString& question) {
     if (box.clickedButton() == recover)
         return RecoverAnswer::Recover;
     return box.clickedButton() == discard ? RecoverAnswer::Discard : RecoverAnswer::Keep;
+}
+
+std::unique_ptr<ProgressReport> QtFileDialogs::StartProgress(const QString& text) {
+    return std::make_unique<QtProgressReport>(parent_, text);
 }
 
 } // namespace kalvero

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -23,6 +24,14 @@ namespace kalvero {
 struct FileChoice {
     QString Path;
     int FilterIndex = 1; // 1 for the first filter, as the commands number them
+};
+
+// Tells the user how far a long task has come, from its start to its end.
+class ProgressReport {
+public:
+    virtual ~ProgressReport() = default;
+    // done of total (total 0: not known). False once the user has asked to cancel.
+    virtual bool Update(size_t done, size_t total) = 0;
 };
 
 enum class SaveAnswer { Save, Discard, Cancel };
@@ -59,6 +68,9 @@ public:
     // The curves to take from a LAS file (its header read without values); nothing for Cancel.
     virtual std::optional<LasImportChoice>
     ChooseLasCurves(const QString& path, const LasFile& header, double position) = 0;
+    // A progress window with a Cancel button for a task the window runs while it waits; it
+    // appears only once the task has taken half a second.
+    virtual std::unique_ptr<ProgressReport> StartProgress(const QString& text) = 0;
 };
 
 // File icons and types told by the name alone: nothing is read from the files listed.
@@ -93,6 +105,7 @@ public:
     bool Confirm(const QString& question) override;
     std::optional<LasImportChoice> ChooseLasCurves(const QString& path, const LasFile& header,
                                                    double position) override;
+    std::unique_ptr<ProgressReport> StartProgress(const QString& text) override;
 
 private:
     QWidget* parent_;

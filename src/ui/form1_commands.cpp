@@ -68,15 +68,23 @@ void TForm1::DocumentChanged(unsigned refresh) {
 
 void TForm1::OpenProject(const QString& path) {
     FileStatus status;
+    bool cancelled = false;
     {
         BusyCursor busy;
-        // The document says what changed, also after a failure part-way.
-        status = Doc.ReadProjectFile(LocalPath(path));
+        const std::unique_ptr<ProgressReport> progress =
+            dialogs_->StartProgress(tr("Opening %1").arg(QFileInfo(path).fileName()));
+        // The document says what changed, also after a failure part-way; a cancelled read
+        // changes nothing.
+        status = Doc.ReadProjectFile(LocalPath(path), [&](size_t done, size_t total) {
+            cancelled = !progress->Update(done, total);
+            return !cancelled;
+        });
     }
     if (!Doc.ProjectPath().empty())
         SaveFileName = QString::fromLocal8Bit(Doc.ProjectPath().c_str());
     UpdateTitle();
-    ShowFileError(status);
+    if (!cancelled)
+        ShowFileError(status);
 }
 
 void TForm1::OpenSection(const QString& path) {

@@ -44,9 +44,9 @@ void SectionDocument::ResetSection(Section section) {
     emit Changed(RefreshAll);
 }
 
-FileStatus SectionDocument::ReadProjectFile(const std::string& path) {
+FileStatus SectionDocument::ReadProjectFile(const std::string& path, const ReadProgress& progress) {
     Section read;
-    FileStatus status = ReadProject(read, path);
+    FileStatus status = ReadProject(read, path, progress);
     // Nothing read (always with an error): the section stays, and with it its undo steps.
     if (read.Empty())
         return status;

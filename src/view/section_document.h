@@ -4,6 +4,7 @@
 #include "chart/image_tool.h"
 #include "chart/series.h"
 #include "files/file_error.h"
+#include "files/project_file.h"
 #include "model/carotage_settings.h"
 #include "model/fill.h"
 #include "model/fill_tools.h"
@@ -87,9 +88,10 @@ public:
     // Replaces the whole section, gives every entry its chart objects and forgets the undo
     // steps; the new section counts as unmodified. Opening a project works this way.
     void ResetSection(Section section);
-    // Reads the project and gives every entry its chart objects. The section is kept when the
-    // file cannot be opened; after an error part-way it holds the entries read completely.
-    FileStatus ReadProjectFile(const std::string& path);
+    // Reads the project and gives every entry its chart objects. The section is kept, with its
+    // undo steps, when the file cannot be opened or progress stops the read; after an error
+    // part-way it holds the entries read completely.
+    FileStatus ReadProjectFile(const std::string& path, const ReadProgress& progress = {});
     // Writes the project; on success it is the project's name and the section is unmodified.
     FileStatus WriteProjectFile(const std::string& path);
 

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -93,7 +94,33 @@ public:
         return answer(header, position);
     }
 
+    // Progress windows are never a question: each one started is recorded with every update,
+    // and Cancel is pressed by the update that brings ProgressUpdates to CancelAtUpdate entries
+    // (never when empty).
+    QStringList ProgressTexts;
+    std::vector<std::pair<size_t, size_t>> ProgressUpdates;
+    std::optional<size_t> CancelAtUpdate;
+    std::unique_ptr<ProgressReport> StartProgress(const QString& text) override {
+        ProgressTexts << text;
+        return std::make_unique<FakeProgress>(*this);
+    }
+
 private:
+    class FakeProgress : public ProgressReport {
+    public:
+        explicit FakeProgress(FakeDialogs& dialogs) : Dialogs(dialogs) {}
+        bool Update(size_t done, size_t total) override {
+            EXPECT_FALSE(Cancelled) << "the task went on after Cancel";
+            Dialogs.ProgressUpdates.emplace_back(done, total);
+            Cancelled = Cancelled || Dialogs.ProgressUpdates.size() == Dialogs.CancelAtUpdate;
+            return !Cancelled;
+        }
+
+    private:
+        FakeDialogs& Dialogs;
+        bool Cancelled = false;
+    };
+
     template <typename T>
     static T NextAnswer(std::deque<T>& answers, T unanswered, const char* question) {
         if (answers.empty()) {

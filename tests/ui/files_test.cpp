@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -60,6 +61,38 @@ TEST_F(OpenSaveTest, CancelMissingFileAndNoProjectKeepTheSection) {
             << Dialogs->Errors[0].toStdString();
         Dialogs->Errors.clear();
     }
+}
+
+// Opening shows its progress; Cancel there, at the first update or the last, keeps the section
+// the user had with its undo steps and its mark of unsaved changes, and tells of no error.
+TEST_F(OpenSaveTest, AnOpenCancelledFromItsProgressKeepsTheSection) {
+    Dialogs->OpenAnswers = {Chosen(DemoProject())};
+    Form->SpeedButton8->trigger();
+    EXPECT_EQ(Dialogs->ProgressTexts, QStringList{"Opening demo.crt"});
+    const size_t size = QFileInfo(DemoProject()).size();
+    ASSERT_EQ(Dialogs->ProgressUpdates.size(), 3u); // two entries, then the end
+    EXPECT_EQ(Dialogs->ProgressUpdates.back(), std::make_pair(size, size));
+    Form->SpeedButton1->trigger();
+    ASSERT_EQ(Model().Boreholes.size(), 3u);
+
+    for (const size_t cancelAt : {1, 3}) {
+        SCOPED_TRACE(cancelAt);
+        Dialogs->OpenAnswers = {Chosen(DemoProject())};
+        Dialogs->SaveChangesAnswers = {SaveAnswer::Discard};
+        Dialogs->ProgressUpdates.clear();
+        Dialogs->CancelAtUpdate = cancelAt;
+        Form->SpeedButton8->trigger();
+        EXPECT_EQ(Dialogs->ProgressUpdates.size(), cancelAt);
+        EXPECT_EQ(Model().Boreholes.size(), 3u);
+        EXPECT_EQ(Model().CurrentBorehole, 2);
+        EXPECT_TRUE(Form->isWindowModified());
+        EXPECT_EQ(ShownTitle(), "Kalvero - demo.crt*");
+        EXPECT_EQ(Form->Doc.UndoStack().count(), 1);
+        EXPECT_TRUE(Dialogs->Errors.isEmpty());
+    }
+    Form->Undo1->trigger();
+    EXPECT_EQ(Model().Boreholes.size(), 2u);
+    EXPECT_FALSE(Form->isWindowModified());
 }
 
 TEST_F(OpenSaveTest, SaveWritesACrtAndOffersItNextTime) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -93,6 +95,36 @@ TEST(QtFileDialogs, TheDialogsNeverReadTheFilesTheyList) {
     if (*answered) {
         EXPECT_EQ(*type, "TXT File");
     }
+}
+
+// A task that is over within half a second shows nothing; a longer one shows its progress, or a
+// busy bar while it cannot tell its total, and Cancel stops it.
+TEST(QtFileDialogs, ProgressShowsAfterHalfASecondAndCancelStopsTheTask) {
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QtFileDialogs dialogs(&window);
+    auto progress = dialogs.StartProgress("Opening big.crt");
+    const auto dialog = [&] { return window.findChild<QProgressDialog*>(); };
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_TRUE(progress->Update(1, 10));
+    EXPECT_FALSE(dialog()->isVisible());
+
+    QTest::qSleep(600); // the task goes on, handling no events
+    EXPECT_TRUE(progress->Update(5, 10));
+    ASSERT_TRUE(dialog()->isVisible());
+    EXPECT_EQ(dialog()->labelText(), "Opening big.crt");
+    EXPECT_EQ(dialog()->value() * 2, dialog()->maximum());
+    QTest::qSleep(50);
+    EXPECT_TRUE(progress->Update(123, 0));
+    EXPECT_EQ(dialog()->maximum(), 0);
+
+    auto* cancel = dialog()->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(progress->Update(6, 10));
+    progress.reset();
+    EXPECT_EQ(dialog(), nullptr);
 }
 
 TEST(QtFileDialogs, ColorDialogGivesTheChosenColour) {
