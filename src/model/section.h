@@ -15,6 +15,24 @@ using ChartObjectRef = std::shared_ptr<void>;
 
 enum class EntryKind { Borehole, Carotage };
 
+// A picked horizon in one entry: its name and its depth below the entry's top, measured like the
+// layers' bottom depths (drawn at Depth + PositionFromSurface).
+struct Marker {
+    std::string Name;
+    double Depth = 0;
+};
+
+// How a horizon is drawn across the section. Horizons are kept in stratigraphic order, top first.
+struct Horizon {
+    std::string Name;
+    int32_t LineColor = 0;    // 0x00BBGGRR
+    int32_t Style = 0;        // 0 solid, 1 dashed, 2 dotted
+    int32_t Width = 2;        // pixels
+    int32_t FillPattern = -1; // pattern of the unit below the horizon; -1: no fill
+    int32_t FillColor = 0xFFFFFF;
+    bool Span = true; // the line runs across entries without the marker, else it breaks there
+};
+
 // One entry of the section, borehole or carotage; every entry carries the fields of both kinds.
 struct carotagedata {
     std::string DataFile;
@@ -39,6 +57,7 @@ struct carotagedata {
     arofintM C;    // fill colour of each layer, 0x00BBGGRR
     arofintM P;    // fill pattern code of each layer
     int32_t CurveColor = 0;
+    std::vector<Marker> Markers; // each horizon at most once, in the order they were added
 
     bool IsCarotage() const { return Kind == 0; }
     size_t LayerCount() const { return Z.size(); }
@@ -52,6 +71,8 @@ inline constexpr int32_t BoreholeKind = 2;
 struct Section {
     std::vector<carotagedata> Boreholes;
     int32_t CurrentBorehole = 0;
+    std::vector<Horizon> Horizons; // stratigraphic order, top first
+    std::string FlattenOn;         // the horizon the view hangs on; "" when not flattened
 
     bool Empty() const { return Boreholes.empty(); }
     carotagedata& Current() { return Boreholes[CurrentBorehole]; }
