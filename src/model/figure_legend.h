@@ -12,16 +12,6 @@ namespace kalvero {
 
 // What the legends of a figure list, from the section as drawn last.
 
-struct FillOrder {
-    bool operator()(const Fill& a, const Fill& b) const {
-        return std::tie(a.PatternCode, a.Color) < std::tie(b.PatternCode, b.Color);
-    }
-};
-
-// The user's own names of fills for the legend, as UTF-8 text; a fill without one is named after
-// its pattern.
-using FillNames = std::map<Fill, std::string, FillOrder>;
-
 // The fills of the borehole layers that are drawn (a layer with as much depth at its bottom as at
 // its top is not), each once, in the order they first appear: entries in list order, layers from
 // the top. A curve's layer list is never drawn and counts for nothing.

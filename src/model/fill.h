@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
 
 namespace kalvero {
 
@@ -11,6 +14,16 @@ struct Fill {
     int32_t Color = 0;
     bool operator==(const Fill&) const = default;
 };
+
+struct FillOrder {
+    bool operator()(const Fill& a, const Fill& b) const {
+        return std::tie(a.PatternCode, a.Color) < std::tie(b.PatternCode, b.Color);
+    }
+};
+
+// The user's own names of fills for the legend, as UTF-8 text; a fill without one is named after
+// its pattern.
+using FillNames = std::map<Fill, std::string, FillOrder>;
 
 inline constexpr int32_t White = 16777215;
 inline constexpr int PaletteSize = 11;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "model/fill.h"
 #include "model/numbers.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kalvero {
@@ -73,6 +75,14 @@ struct Section {
     int32_t CurrentBorehole = 0;
     std::vector<Horizon> Horizons; // stratigraphic order, top first
     std::string FlattenOn;         // the horizon the view hangs on; "" when not flattened
+    // What figures for reports keep: the unit of positions and depths ("m" or "ft"), the user's
+    // legend names of fills, and the figure dialog's last choices as (key, value) texts.
+    std::string Unit = "m";
+    FillNames LegendNames;
+    std::vector<std::pair<std::string, std::string>> FigureOptions;
+    // Lines of the side file this program does not know, kept as read and written back after the
+    // known ones.
+    std::vector<std::string> UnknownSideLines;
 
     bool Empty() const { return Boreholes.empty(); }
     carotagedata& Current() { return Boreholes[CurrentBorehole]; }
