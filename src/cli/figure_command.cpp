@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "files/file_error.h"
 #include "view/figure.h"
+#include "view/figure_options.h"
 #include "view/picture_export.h"
 #include "view/section_document.h"
 
@@ -32,7 +33,8 @@ std::optional<double> ParseScale(std::string_view text) {
     return value;
 }
 
-// Reads the figure's options into the settings; an explanation when one is malformed.
+// Reads the figure's options over the settings, which keep what the command line does not give;
+// an explanation when one is malformed.
 std::optional<std::string> ReadOptions(const CliArguments& args, FigureSettings& settings,
                                        int& dpi) {
     for (const auto& [option, scale] : {std::pair{"--hscale", &settings.HorizontalScale},
@@ -43,13 +45,18 @@ std::optional<std::string> ReadOptions(const CliArguments& args, FigureSettings&
                        " (expected N or 1:N, e.g. 1000)";
         }
     }
+    // A page given is portrait unless --landscape; without one the page kept with the project
+    // stays as it was kept, turned by --landscape.
+    const bool landscape = args.Flags.count("--landscape") > 0;
     if (const std::string* text = Value(args, "--page")) {
         if (!(settings.Page = PaperSizeFromName(*text)))
             return "unknown page size \"" + *text + "\" (A4, A3, A2, A1, A0, Letter or Tabloid)";
+        settings.Landscape = landscape;
+    } else if (landscape) {
+        if (!settings.Page)
+            return "--landscape turns the page given with --page";
+        settings.Landscape = true;
     }
-    settings.Landscape = args.Flags.count("--landscape") > 0;
-    if (settings.Landscape && !settings.Page)
-        return "--landscape turns the page given with --page";
     if (const std::string* text = Value(args, "--dpi")) {
         const auto result = std::from_chars(text->data(), text->data() + text->size(), dpi);
         if (result.ec != std::errc() || result.ptr != text->data() + text->size() ||
@@ -76,8 +83,12 @@ int RunFigure(const CliArguments& args) {
     if (!PictureFormatOf(target))
         return UsageError("cannot tell the figure's format from \"" + target +
                           "\" (use .pdf, .svg or .png)");
+    // The options are checked before the project is read, and read again over the choices the
+    // project keeps from the window's figure dialog. Only --landscape without a page can pass the
+    // first reading and not the second.
     FigureSettings settings;
     int dpi = DefaultFigureDpi;
+    settings.Page = PaperSize::A4;
     if (const auto problem = ReadOptions(args, settings, dpi))
         return UsageError(*problem);
     // Horizons come with markers; a section without them has none to flatten on.
@@ -87,7 +98,12 @@ int RunFigure(const CliArguments& args) {
     SectionDocument doc;
     if (auto status = OpenAll(doc, args, PixelSize{963, 447}))
         return *status;
-    settings.ProjectName = QString::fromLocal8Bit(FileNameOf(args.Positional[0]).c_str());
+    const FigureChoices kept = FigureChoicesFrom(doc.Model().FigureOptions);
+    settings = kept.Settings;
+    dpi = kept.Dpi;
+    if (const auto problem = ReadOptions(args, settings, dpi))
+        return UsageError(*problem);
+    settings = FigureSettingsFor(doc, settings);
     const FigureExport written = ExportFigure(doc, settings, target, dpi);
     if (written.Problem) {
         std::fprintf(stderr, "kalvero-cli: %s\n", written.Problem->c_str());

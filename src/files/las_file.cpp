@@ -20,7 +20,7 @@ std::optional<size_t> LasFile::CurveIndex(std::string_view mnemonic) const {
     return std::nullopt;
 }
 
-std::optional<LengthUnit> LengthUnitOf(std::string_view unit) {
+std::optional<LasLengthUnit> LengthUnitOf(std::string_view unit) {
     unit = las::Trim(unit);
     const auto any = [&](std::initializer_list<std::string_view> names) {
         for (std::string_view name : names)
@@ -30,31 +30,31 @@ std::optional<LengthUnit> LengthUnitOf(std::string_view unit) {
     };
     // "м" and "М" (Cyrillic) as Russian files write metres.
     if (any({"M", "METER", "METERS", "METRE", "METRES", "\xD0\xBC", "\xD0\x9C"}))
-        return LengthUnit::Metre;
+        return LasLengthUnit::Metre;
     if (any({"F", "FT", "FEET", "FOOT"}))
-        return LengthUnit::Foot;
+        return LasLengthUnit::Foot;
     if (any({"FT.US", "USFT", "FTUS", "US FT"}))
-        return LengthUnit::UsSurveyFoot;
+        return LasLengthUnit::UsSurveyFoot;
     if (any({".1IN", "0.1IN", "0.1 IN"}))
-        return LengthUnit::TenthInch;
+        return LasLengthUnit::TenthInch;
     return std::nullopt;
 }
 
-double ToMetres(double value, LengthUnit unit) {
+double ToMetres(double value, LasLengthUnit unit) {
     // value × numerator / denominator, the product kept exact (its rounding error recovered with
     // a fused multiply-add) and the quotient's remainder added back, so that the result is the
     // double nearest the exact length: 100 ft gives the double nearest 30.48.
     double numerator = 1, denominator = 1;
     switch (unit) {
-    case LengthUnit::Metre:
+    case LasLengthUnit::Metre:
         return value;
-    case LengthUnit::Foot:
+    case LasLengthUnit::Foot:
         numerator = 3048, denominator = 10000;
         break;
-    case LengthUnit::UsSurveyFoot:
+    case LasLengthUnit::UsSurveyFoot:
         numerator = 1200, denominator = 3937;
         break;
-    case LengthUnit::TenthInch:
+    case LasLengthUnit::TenthInch:
         numerator = 254, denominator = 100000;
         break;
     }
@@ -73,8 +73,8 @@ arofcomplexM CurvePoints(const LasFile& file, size_t curve, bool toMetres) {
         return points;
     const std::vector<double>& depths = file.Values[0];
     const std::vector<double>& values = file.Values[curve];
-    const std::optional<LengthUnit> unit =
-        toMetres ? LengthUnitOf(file.DepthUnit) : std::optional<LengthUnit>();
+    const std::optional<LasLengthUnit> unit =
+        toMetres ? LengthUnitOf(file.DepthUnit) : std::optional<LasLengthUnit>();
     points.reserve(depths.size());
     for (size_t row = 0; row < depths.size() && row < values.size(); ++row) {
         if (depths[row] == MissingValue)

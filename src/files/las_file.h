@@ -111,14 +111,14 @@ struct LasReadOptions {
 FileStatus ReadLasFile(const std::string& path, const LasReadOptions& options, LasFile& file);
 
 // Depth units, with their exact lengths in metres.
-enum class LengthUnit { Metre, Foot, UsSurveyFoot, TenthInch };
+enum class LasLengthUnit { Metre, Foot, UsSurveyFoot, TenthInch };
 
 // "M", "FT", "F", "FEET", "FT.US" (US survey foot), ".1IN" and their common spellings, in any
 // case; none for other units (time, an empty unit, ...).
-std::optional<LengthUnit> LengthUnitOf(std::string_view unit);
+std::optional<LasLengthUnit> LengthUnitOf(std::string_view unit);
 // value × the unit's exact length in metres (1 ft = 0.3048 m, a US survey foot 1200/3937 m,
 // 0.1 in = 0.00254 m): the double nearest the exact product, not a product with a rounded factor.
-double ToMetres(double value, LengthUnit unit);
+double ToMetres(double value, LasLengthUnit unit);
 
 // A kept curve as points (depth, value) in file order, for the import: the value is MissingValue
 // for a gap, and rows without a readable depth are left out. With toMetres the depths are

@@ -105,16 +105,19 @@ ValueSpan ViewAcross(const Section& section, const SectionExtents& extents, Valu
 
 void CollectContents(const Section& section, const FigureSettings& settings, FigurePlan& plan) {
     for (const carotagedata& e : section.Boreholes) {
+        if (!settings.Show.EntryLabels)
+            break;
         const double centre = DrawnStrip(e).Middle();
         if (e.Name.empty() || !std::isfinite(centre))
             continue;
         const QString text = FromLocal(e.Name);
         plan.Labels.push_back({text, centre, TextWidth(plan, plan.Fonts.Label, text), false});
     }
-    for (const Fill& fill : FillsInUse(section))
+    for (const Fill& fill : settings.Show.FillLegend ? FillsInUse(section) : std::vector<Fill>())
         plan.Fills.push_back({fill, LegendName(fill, settings.LegendNames)});
     const QFontMetricsF legend(plan.Fonts.Legend);
-    for (const CurveGroup& group : CurveGroups(section)) {
+    for (const CurveGroup& group :
+         settings.Show.CurveLegend ? CurveGroups(section) : std::vector<CurveGroup>()) {
         QStringList names;
         for (const std::string& name : group.Names)
             if (!name.empty())
@@ -177,6 +180,11 @@ std::optional<std::string> SizeProblem(const FigureSettings& settings, SizeMm re
                ShortNumberText(drawing.Height + 2 * PageMarginMm, 4) +
                " mm: choose smaller scales, or a page size to tile it over";
     return std::nullopt;
+}
+
+// The height the title block takes below the drawing's region, none without a title block.
+double TitleBand(SizeMm title) {
+    return title.Height > 0 ? title.Height + TitleBandGap : 0.0;
 }
 
 struct Furniture {
@@ -288,7 +296,7 @@ std::optional<std::string> PlacePages(const FigureSettings& settings, FigurePlan
         plan.Page = PaperDimensions(*settings.Page, settings.Landscape);
         const SizeMm title = TitleBlockSize(plan, plan.Page.Width - 2 * margin);
         const SizeMm region{plan.Page.Width - 2 * margin,
-                            plan.Page.Height - 2 * margin - title.Height - TitleBandGap};
+                            plan.Page.Height - 2 * margin - TitleBand(title)};
         plan.Region = QRectF(margin, margin, region.Width, region.Height);
         if (auto problem = SizeProblem(settings, region, plan, plan.Drawing))
             return problem;
@@ -301,7 +309,7 @@ std::optional<std::string> PlacePages(const FigureSettings& settings, FigurePlan
     }
     const SizeMm title = TitleBlockSize(plan, plan.Drawing.Width);
     const SizeMm whole{std::max(plan.Drawing.Width, title.Width),
-                       plan.Drawing.Height + TitleBandGap + title.Height};
+                       plan.Drawing.Height + TitleBand(title)};
     if (auto problem = SizeProblem(settings, {}, plan, whole))
         return problem;
     // Whole pixels, so that a picture of the page and the page agree to the last pixel.
@@ -326,6 +334,7 @@ std::optional<std::string> LayOut(SectionDocument& doc, const FigureSettings& se
         if (scale && !(*scale > 0 && std::isfinite(*scale)))
             return "a scale must be a positive number";
     plan.Unit = settings.Unit;
+    plan.Show = settings.Show;
     plan.Fonts = MakeFigureFonts(plan.Dpi);
     PrepareChart(chart, plan);
     // Strips are as wide as a share of the depth range drawn, so the view down comes first.
@@ -348,8 +357,7 @@ std::optional<std::string> LayOut(SectionDocument& doc, const FigureSettings& se
                                                        : settings.Date),
                       QString()};
     const SizeMm title = TitleBlockSize(plan, paper.Width - 2 * margin);
-    const SizeMm region{paper.Width - 2 * margin,
-                        paper.Height - 2 * margin - title.Height - TitleBandGap};
+    const SizeMm region{paper.Width - 2 * margin, paper.Height - 2 * margin - TitleBand(title)};
     if (auto problem = ChooseScales(chart, settings, region, plan))
         return problem;
     plan.TitleText.Scales = ScalesText(plan);
@@ -369,7 +377,8 @@ std::optional<std::string> LayOut(SectionDocument& doc, const FigureSettings& se
         boxes.push_back(&plan.FillBox);
     if (!plan.Curves.empty())
         boxes.push_back(&plan.CurveBox);
-    boxes.push_back(&plan.ScaleBox);
+    if (plan.Show.ScaleBars)
+        boxes.push_back(&plan.ScaleBox);
     for (size_t k = 0; k < boxes.size(); ++k) {
         const PointMm at = furniture.Placed.Places[k];
         *boxes[k] = QRectF(at.X, top + at.Y, furniture.Sizes[k].Width, furniture.Sizes[k].Height);

@@ -6,6 +6,7 @@
 #include "model/figure_page.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QSize>
 #include <QString>
 
@@ -23,6 +24,17 @@ class SectionDocument;
 struct FigurePlan;
 struct ChartState;
 
+// The parts of a figure around the section, each of which may be left out.
+struct FigureFurniture {
+    bool EntryLabels = true;
+    bool AxisTitles = true;
+    bool FillLegend = true;
+    bool CurveLegend = true;
+    bool ScaleBars = true; // with the scales written out
+    bool TitleBlock = true;
+    bool operator==(const FigureFurniture&) const = default;
+};
+
 // What a figure for a report shows, and on what paper.
 struct FigureSettings {
     // 1:N across and down, in the section's unit; none fits that direction to the page.
@@ -35,6 +47,7 @@ struct FigureSettings {
     QString Date;        // as printed; empty for today's date
     QString ProjectName; // the project's file name, for the title block
     LengthUnit Unit = LengthUnit::Metre;
+    FigureFurniture Show;
     // The user's names of fills for the legend, or none. Not owned.
     const FillNames* LegendNames = nullptr;
 };
@@ -95,8 +108,12 @@ private:
 
 // Paints every page onto the device, each after the first on a new page; the device's page is set
 // to the figure's, without margins. A device of another resolution gets the figure scaled to it.
-// A figure with a problem paints nothing, and the device is left untouched.
-void PaintPages(QPagedPaintDevice& device, Figure& figure);
+// A figure with a problem paints nothing, and the device is left untouched. False when the
+// device cannot be painted on (a printer's file that cannot be written).
+bool PaintPages(QPagedPaintDevice& device, Figure& figure);
+
+// The figure's page, without margins, as a printer or PDF writer takes it.
+QPageLayout FigurePageLayout(const Figure& figure);
 
 // The page as a picture at the figure's resolution, which the picture records (dots per metre);
 // a null image when there is no memory for it.

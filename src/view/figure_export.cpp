@@ -21,12 +21,16 @@ namespace {
 
 constexpr double PointsPerMm = 72 / 25.4;
 
-QPageLayout LayoutOf(const Figure& figure) {
+}
+
+QPageLayout FigurePageLayout(const Figure& figure) {
     const SizeMm page = figure.PageSize();
     return QPageLayout(QPageSize(QSizeF(page.Width, page.Height), QPageSize::Millimeter, QString(),
                                  QPageSize::ExactMatch),
                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
+
+namespace {
 
 // Qt's PDF writer gives a page a whole number of points (595 by 842 for A4, which is 209.9 by
 // 297.0 mm). Every page's box is written anew at its exact size, in a number as long as Qt's, so
@@ -115,11 +119,13 @@ QByteArray SvgBytes(Figure& figure, const FigureSettings& settings, int page) {
 
 } // namespace
 
-void PaintPages(QPagedPaintDevice& device, Figure& figure) {
+bool PaintPages(QPagedPaintDevice& device, Figure& figure) {
     if (figure.PageCount() == 0)
-        return; // not even a blank page for a figure that cannot be made
-    device.setPageLayout(LayoutOf(figure));
+        return true; // not even a blank page for a figure that cannot be made
+    device.setPageLayout(FigurePageLayout(figure));
     QPainter painter(&device);
+    if (!painter.isActive())
+        return false;
     const double scale = device.logicalDpiX() / figure.Dpi();
     for (int page = 0; page < figure.PageCount(); ++page) {
         if (page > 0)
@@ -129,6 +135,7 @@ void PaintPages(QPagedPaintDevice& device, Figure& figure) {
         figure.PaintPage(painter, page);
         painter.restore();
     }
+    return painter.end();
 }
 
 QImage PageImage(Figure& figure, int page) {

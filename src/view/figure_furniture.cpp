@@ -200,6 +200,8 @@ SizeMm CurveLegendSize(const FigurePlan& plan) {
 }
 
 SizeMm ScaleBoxSize(const FigurePlan& plan) {
+    if (!plan.Show.ScaleBars)
+        return {};
     const double text = TextHeight(plan, plan.Fonts.Legend);
     const double left = TitleRow(plan) + 3 * text + TextGap + BarThickness + TextGap + text;
     const double right = TitleRow(plan) + plan.Down.PaperMm + text / 2;
@@ -211,6 +213,8 @@ SizeMm ScaleBoxSize(const FigurePlan& plan) {
 }
 
 SizeMm TitleBlockSize(const FigurePlan& plan, double maxWidth) {
+    if (!plan.Show.TitleBlock)
+        return {};
     const TitleBlockText& t = plan.TitleText;
     const QFont& font = plan.Fonts.TitleBlock;
     const double pageText = TextWidth(plan, font, QStringLiteral("Page 999 of 999"));
@@ -246,6 +250,8 @@ void PaintEntryLabels(QPainter& painter, const FigurePlan& plan) {
 }
 
 void PaintAxisTitles(QPainter& painter, const FigurePlan& plan) {
+    if (!plan.Show.AxisTitles)
+        return;
     painter.setPen(Qt::black);
     painter.setFont(plan.Fonts.AxisTitle);
     const QString unit = UnitText(plan);
@@ -262,18 +268,22 @@ void PaintAxisTitles(QPainter& painter, const FigurePlan& plan) {
     painter.restore();
 }
 
+double AxisTitleBand(const FigurePlan& plan) {
+    return plan.Show.AxisTitles ? TextHeight(plan, plan.Fonts.AxisTitle) + TextGap : 0.0;
+}
+
 double LeftBandWidth(const FigurePlan& plan, double depthLabelsWidth) {
-    return TextHeight(plan, plan.Fonts.AxisTitle) + TextGap + depthLabelsWidth +
-           plan.Mm(ChartTickRoom);
+    return AxisTitleBand(plan) + depthLabelsWidth + plan.Mm(ChartTickRoom);
 }
 
 double BottomBandHeight(const FigurePlan& plan) {
-    return plan.Mm(ChartTickRoom) + TextHeight(plan, plan.Fonts.AxisNumbers) + TextGap +
-           TextHeight(plan, plan.Fonts.AxisTitle);
+    return plan.Mm(ChartTickRoom) + TextHeight(plan, plan.Fonts.AxisNumbers) + AxisTitleBand(plan);
 }
 
 double LabelZoneHeight(const FigurePlan& plan) {
-    double zone = TextHeight(plan, plan.Fonts.Label);
+    // Without labels the zone still holds the upper half of the topmost depth label.
+    double zone = plan.Show.EntryLabels ? TextHeight(plan, plan.Fonts.Label)
+                                        : TextHeight(plan, plan.Fonts.AxisNumbers) / 2;
     for (const EntryLabel& label : plan.Labels)
         zone = std::max(zone, label.Upright ? label.Width : 0.0);
     return zone + TextGap;
@@ -345,6 +355,8 @@ void PaintCurveLegend(QPainter& painter, const FigurePlan& plan) {
 }
 
 void PaintScaleBox(QPainter& painter, const FigurePlan& plan) {
+    if (!plan.Show.ScaleBars)
+        return;
     const QRectF& box = plan.ScaleBox;
     const double text = TextHeight(plan, plan.Fonts.Legend);
     painter.setPen(Qt::black);
@@ -384,6 +396,8 @@ void PaintScaleBox(QPainter& painter, const FigurePlan& plan) {
 }
 
 void PaintTitleBlock(QPainter& painter, const FigurePlan& plan, int page) {
+    if (!plan.Show.TitleBlock)
+        return;
     const QRectF& box = plan.TitleBlock;
     const TitleBlockText& t = plan.TitleText;
     const double titleRow = TextHeight(plan, plan.Fonts.Title) + TitlePad;

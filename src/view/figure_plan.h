@@ -6,6 +6,7 @@
 #include "model/figure_layout.h"
 #include "model/figure_page.h"
 #include "model/fill.h"
+#include "view/figure.h"
 
 #include <QColor>
 #include <QFont>
@@ -53,6 +54,7 @@ struct TitleBlockText {
 struct FigurePlan {
     double Dpi = 0;
     LengthUnit Unit = LengthUnit::Metre;
+    FigureFurniture Show;
     double HScale = 0, VScale = 0;
     ValueSpan X, Depth; // the view: the section's range across and down
     FigureFonts Fonts;
@@ -88,6 +90,8 @@ struct FigurePlan {
 double TextWidth(const FigurePlan& plan, const QFont& font, const QString& text);
 double TextHeight(const FigurePlan& plan, const QFont& font);
 
+// The room an axis title takes beside its axis's labels: none when the titles are left out.
+double AxisTitleBand(const FigurePlan& plan);
 // The bands around the plot: left of it the depth labels (as wide as given) and the axis title,
 // below it the distance labels and the axis title, above it the entries' labels.
 double LeftBandWidth(const FigurePlan& plan, double depthLabelsWidth);

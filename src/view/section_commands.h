@@ -5,6 +5,7 @@
 
 #include <QUndoCommand>
 
+#include <utility>
 #include <vector>
 
 namespace kalvero {
@@ -133,6 +134,19 @@ private:
     void Undo() override { Do(); }
     size_t Entry;
     arofcomplexM Points;
+};
+
+// A field of the section as a whole (figure choices, legend names), swapped in and out.
+template <typename T> class SectionFieldCommand : public SectionCommand {
+public:
+    SectionFieldCommand(SectionDocument& doc, const QString& text, T Section::*field, T value)
+        : SectionCommand(doc, text, 0), Field(field), Value(std::move(value)) {}
+
+private:
+    void Do() override { std::swap(Model().*Field, Value); }
+    void Undo() override { Do(); }
+    T Section::*Field;
+    T Value;
 };
 
 } // namespace kalvero

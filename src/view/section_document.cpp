@@ -4,6 +4,7 @@
 #include "files/project_file.h"
 #include "files/section_file.h"
 #include "model/view_extents.h"
+#include "view/chart_furniture.h"
 #include "view/chart_objects.h"
 #include "view/fills.h"
 #include "view/renderer.h"
@@ -15,6 +16,7 @@
 namespace kalvero {
 
 SectionDocument::SectionDocument() : Undo_(std::make_unique<QUndoStack>()) {
+    PlainMargins_ = Chart1.Margins;
     Series1.SetParentChart(&Chart1);
     Series1.ShowInLegend = false;
 }
@@ -127,6 +129,8 @@ RepaintOutcome SectionDocument::Repaint(bool fromRepaintButton) {
         Chart1.BottomAxis.SetMinMax(extents.MinX, extents.MaxX);
         Chart1.LeftAxis.SetMinMax(extents.MinDepth, extents.MaxDepth);
     }
+    Chart1.Margins =
+        ChartFurniture_ ? ChartFurnitureMargins(Model_, Chart1, PlainMargins_) : PlainMargins_;
     return RepaintInView();
 }
 

@@ -13,6 +13,7 @@
 #include "model/view_extents.h"
 #include "view/renderer.h"
 
+#include <QMargins>
 #include <QObject>
 #include <QUndoStack>
 
@@ -20,7 +21,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+class QPainter;
 
 namespace kalvero {
 
@@ -43,6 +47,7 @@ enum Refresh : unsigned {
     RefreshFillCells = 2, // only the fill swatches of the table changed
     RefreshPalette = 4,   // the palette strip
     RefreshChart = 8,     // a repaint with a fitted view
+    RefreshView = 16,     // a repaint keeping the view: the chart's own look changed
     RefreshAll = RefreshTable | RefreshPalette | RefreshChart,
 };
 
@@ -125,6 +130,22 @@ public:
     // part-way are kept (as one step) and the error returned.
     FileStatus ImportCarotage(const std::string& path);
 
+    // What figures for reports keep with the section, each change one step (none when nothing
+    // changes): the figure dialog's last choices as (key, value) texts (see figure_options.h), and
+    // the legend's own names of fills, UTF-8. A blank name, or the pattern's own, gives the fill
+    // its pattern's name again.
+    void SetFigureOptions(std::vector<std::pair<std::string, std::string>> options);
+    void SetLegendName(const Fill& fill, const std::string& name);
+    void SetLegendNames(FillNames names);
+
+    // A view option of the window's chart, no change of the section (no undo step): the entries'
+    // labels over their strips and the axis titles, painted by the figure's own code. Off at
+    // start; a change asks for a repaint, which makes room around the plot.
+    bool ShowChartFurniture() const { return ChartFurniture_; }
+    void SetShowChartFurniture(bool show);
+    // Paints what the view option adds over the chart as last laid out; nothing while it is off.
+    void PaintOverChart(QPainter& painter) const;
+
     // Navigation moves the current entry without an undo step.
     void PreviousEntry();
     void NextEntry();
@@ -188,6 +209,8 @@ private:
     std::string ProjectPath_;
     int CurrentRow_ = 1;
     int TypingSession_ = 0;
+    bool ChartFurniture_ = false;
+    QMargins PlainMargins_; // the chart's margins without the view option's room
     Section Model_;
 };
 

@@ -354,16 +354,16 @@ TEST(LasReader, HeaderReadThenChosenCurves) {
 }
 
 TEST(LasUnits, ExactFactorsToMetres) {
-    const std::pair<const char*, std::optional<LengthUnit>> spellings[] = {
-        {"M", LengthUnit::Metre},
-        {"m", LengthUnit::Metre},
-        {"METRES", LengthUnit::Metre},
-        {"м", LengthUnit::Metre},
-        {"FT", LengthUnit::Foot},
-        {"F", LengthUnit::Foot},
-        {"feet", LengthUnit::Foot},
-        {"FT.US", LengthUnit::UsSurveyFoot},
-        {".1IN", LengthUnit::TenthInch},
+    const std::pair<const char*, std::optional<LasLengthUnit>> spellings[] = {
+        {"M", LasLengthUnit::Metre},
+        {"m", LasLengthUnit::Metre},
+        {"METRES", LasLengthUnit::Metre},
+        {"м", LasLengthUnit::Metre},
+        {"FT", LasLengthUnit::Foot},
+        {"F", LasLengthUnit::Foot},
+        {"feet", LasLengthUnit::Foot},
+        {"FT.US", LasLengthUnit::UsSurveyFoot},
+        {".1IN", LasLengthUnit::TenthInch},
         {"S", std::nullopt},
         {"", std::nullopt},
         {"MM", std::nullopt}};
@@ -371,17 +371,17 @@ TEST(LasUnits, ExactFactorsToMetres) {
         EXPECT_EQ(LengthUnitOf(text), unit) << text;
 
     // The doubles nearest the exact lengths.
-    EXPECT_EQ(ToMetres(100, LengthUnit::Foot), 30.48);
-    EXPECT_EQ(ToMetres(1, LengthUnit::Foot), 0.3048);
-    EXPECT_EQ(ToMetres(3937, LengthUnit::UsSurveyFoot), 1200);
-    EXPECT_EQ(ToMetres(1, LengthUnit::UsSurveyFoot), 1200.0 / 3937.0);
-    EXPECT_EQ(ToMetres(10, LengthUnit::TenthInch), 0.0254);
-    EXPECT_EQ(ToMetres(12000, LengthUnit::TenthInch), 30.48);
-    EXPECT_EQ(ToMetres(2.5, LengthUnit::Metre), 2.5);
+    EXPECT_EQ(ToMetres(100, LasLengthUnit::Foot), 30.48);
+    EXPECT_EQ(ToMetres(1, LasLengthUnit::Foot), 0.3048);
+    EXPECT_EQ(ToMetres(3937, LasLengthUnit::UsSurveyFoot), 1200);
+    EXPECT_EQ(ToMetres(1, LasLengthUnit::UsSurveyFoot), 1200.0 / 3937.0);
+    EXPECT_EQ(ToMetres(10, LasLengthUnit::TenthInch), 0.0254);
+    EXPECT_EQ(ToMetres(12000, LasLengthUnit::TenthInch), 30.48);
+    EXPECT_EQ(ToMetres(2.5, LasLengthUnit::Metre), 2.5);
     // A plain product with 0.3048 or 0.00254 misses these by a unit in the last place.
-    EXPECT_EQ(ToMetres(3, LengthUnit::Foot), 0.9144);
-    EXPECT_EQ(ToMetres(0.375, LengthUnit::Foot), 0.1143);
-    EXPECT_EQ(ToMetres(5, LengthUnit::TenthInch), 0.0127);
+    EXPECT_EQ(ToMetres(3, LasLengthUnit::Foot), 0.9144);
+    EXPECT_EQ(ToMetres(0.375, LasLengthUnit::Foot), 0.1143);
+    EXPECT_EQ(ToMetres(5, LasLengthUnit::TenthInch), 0.0127);
 
     struct Case {
         const char* File;
