@@ -34,6 +34,8 @@ void ChartWidget::paintEvent(QPaintEvent*) {
     if (drag_ != Drag::Zoom) {
         chart_.SetSize(size());
         chart_.Paint(painter);
+        if (PaintOver)
+            PaintOver(painter);
         return;
     }
     if (snapshot_.deviceIndependentSize().toSize() != size())
@@ -52,6 +54,8 @@ void ChartWidget::TakeSnapshot() {
     QPainter painter(&snapshot_);
     chart_.SetSize(size());
     chart_.Paint(painter);
+    if (PaintOver)
+        PaintOver(painter);
 }
 
 void ChartWidget::resizeEvent(QResizeEvent* event) {

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 namespace kalvero {
 
 class TChart;
@@ -19,6 +21,8 @@ public:
     explicit ChartWidget(TChart& chart, QWidget* parent = nullptr);
 
     TChart& Chart() { return chart_; }
+    // Paints over the chart, in its pixels, whenever the chart is painted.
+    std::function<void(QPainter&)> PaintOver;
 
 signals:
     // The pointer is over the chart at this pixel.

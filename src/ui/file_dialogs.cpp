@@ -10,6 +10,8 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -204,6 +206,14 @@ RecoverAnswer QtFileDialogs::AskRecover(const QString& question) {
 
 std::unique_ptr<ProgressReport> QtFileDialogs::StartProgress(const QString& text) {
     return std::make_unique<QtProgressReport>(parent_, text);
+}
+
+bool QtFileDialogs::SetUpPrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent_);
+    // The pages are the figure's: a range of them, or copies, but every page of it.
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace kalvero

@@ -15,6 +15,7 @@
 class QDialog;
 class QFileDialog;
 class QMenu;
+class QPrinter;
 class QWidget;
 
 namespace kalvero {
@@ -71,6 +72,8 @@ public:
     // A progress window with a Cancel button for a task the window runs while it waits; it
     // appears only once the task has taken half a second.
     virtual std::unique_ptr<ProgressReport> StartProgress(const QString& text) = 0;
+    // The system's print dialog on the printer, whose page is already set; false for Cancel.
+    virtual bool SetUpPrinter(QPrinter& printer) = 0;
 };
 
 // File icons and types told by the name alone: nothing is read from the files listed.
@@ -106,6 +109,7 @@ public:
     std::optional<LasImportChoice> ChooseLasCurves(const QString& path, const LasFile& header,
                                                    double position) override;
     std::unique_ptr<ProgressReport> StartProgress(const QString& text) override;
+    bool SetUpPrinter(QPrinter& printer) override;
 
 private:
     QWidget* parent_;

@@ -71,6 +71,7 @@ TForm1::TForm1(QStringList arguments, std::unique_ptr<FileDialogs> dialogs, QWid
     setWindowIcon(QIcon(QStringLiteral(":/icons/kalvero.svg")));
     CreateActions();
     CreateLasCommands();
+    CreateFigureCommands();
     CreateMenus();
     CreateToolBar();
     CreateCentre();
@@ -194,10 +195,16 @@ void TForm1::CreateMenus() {
     file->addAction(ImportLas1);
     file->addAction(ExportLas1);
     file->addSeparator();
+    file->addAction(ExportFigure1);
+    file->addAction(PrintPreview1);
+    file->addAction(Print1);
+    file->addSeparator();
     file->addAction(Exit1);
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->addAction(Undo1);
     edit->addAction(Redo1);
+    ViewMenu = menuBar()->addMenu(tr("&View"));
+    ViewMenu->addAction(ChartFurniture1);
     OptionsMenu = menuBar()->addMenu(tr("&Options"));
     QMenu* options = OptionsMenu;
     options->addAction(SpeedButton12);
@@ -289,6 +296,7 @@ void TForm1::CreateCentre() {
         return AdvStringGrid1CellValidate(col, row, text);
     };
     Chart1View = new ChartWidget(Doc.Chart1);
+    Chart1View->PaintOver = [this](QPainter& painter) { Doc.PaintOverChart(painter); };
     connect(Chart1View, &ChartWidget::PointerMoved, this, &TForm1::Chart1MouseMove);
     connect(Chart1View, &ChartWidget::FitRequested, this, [this] { SpeedButton6Click(false); });
     connect(Chart1View, &ChartWidget::ResizeSettled, this, [this] { SpeedButton6Click(true); });

@@ -3,6 +3,7 @@
 #include "model/fill_tools.h"
 #include "model/section.h"
 #include "ui/file_dialogs.h"
+#include "view/figure_options.h"
 #include "view/las_transfer.h"
 #include "view/section_document.h"
 
@@ -62,6 +63,11 @@ public:
     QAction* Exit1 = nullptr;
     QAction* ImportLas1 = nullptr;
     QAction* ExportLas1 = nullptr;
+    QAction* ExportFigure1 = nullptr;
+    QAction* Print1 = nullptr;
+    QAction* PrintPreview1 = nullptr;
+    QAction* ChartFurniture1 = nullptr; // View: entry labels and axis titles on the chart
+    QMenu* ViewMenu = nullptr;
     QAction* Undo1 = nullptr;
     QAction* ChartColor1 = nullptr; // the colour button's command, in the menu
     QMenu* OptionsMenu = nullptr;   // of the menu bar
@@ -149,6 +155,12 @@ public:
     void ImportLas1Click();
     void ExportLas1Click();
     static QStringList LasFilters();
+    // A figure for a report, through the figure dialog: into a PDF, SVG or PNG file, onto a
+    // printer, or into the print preview.
+    void ExportFigure1Click();
+    void Print1Click();
+    void PrintPreview1Click();
+    static QStringList FigureFilters();
 
     static QStringList OpenDialog2Filters();
     static QStringList SaveDialog1Filters();
@@ -177,6 +189,12 @@ private:
     void ShowFileError(const FileStatus& status);
     void CreateFillTools();
     void CreateLasCommands();
+    void CreateFigureCommands();
+    // The figure dialog, started from the choices the section keeps; the choices accepted are
+    // kept (one undo step when they changed). Nothing for Cancel.
+    std::optional<FigureChoices> RunFigureDialog(const QString& acceptText, const QString& target);
+    // The figure of the choices, or a message and nothing when it cannot be made.
+    bool FigureCanBeMade(const FigureSettings& settings, int dpi, const QString& what);
     // Reads the file's header and asks which curves; nothing after an error or Cancel.
     std::optional<LasImportChoice> ChooseFromLas(const QString& path, LasFile& header);
     void Exchange(ExchangeKind kind);

@@ -64,6 +64,8 @@ void TForm1::DocumentChanged(unsigned refresh) {
         StringGrid1->update();
     if (refresh & RefreshChart)
         SpeedButton6Click(false);
+    else if (refresh & RefreshView)
+        SpeedButton6Click(true);
 }
 
 void TForm1::OpenProject(const QString& path) {

@@ -27,8 +27,8 @@ TEST_F(CommandsTest, MenusOfferEveryCommandInOrder) {
     }
     EXPECT_EQ(menus,
               (QStringList{"File: Open project, Save project, -, Import LAS..., Export LAS..., -, "
-                           "Exit",
-                           "Edit: Undo, Redo",
+                           "Export figure..., Print preview..., Print..., -, Exit",
+                           "Edit: Undo, Redo", "View: Entry labels and axis titles",
                            "Options: New entries are curves, Add borehole, Remove borehole, -, "
                            "Add layer, Remove layer, -, Prev borehole, Next borehole, -, Repaint, "
                            "Refresh image, Sort boreholes, Chart background colour..., -, "
@@ -42,6 +42,7 @@ TEST_F(CommandsTest, MenusOfferEveryCommandInOrder) {
     EXPECT_EQ(Form->SpeedButton4->shortcut(), QKeySequence(QKeySequence::Back));
     EXPECT_EQ(Form->SpeedButton5->shortcut(), QKeySequence(QKeySequence::Forward));
     EXPECT_EQ(Form->SpeedButton6->shortcut(), QKeySequence(QKeySequence::Refresh));
+    EXPECT_EQ(Form->Print1->shortcut(), QKeySequence(QKeySequence::Print));
     EXPECT_EQ(Form->Undo1->shortcut(), QKeySequence(QKeySequence::Undo));
     EXPECT_EQ(Form->Redo1->shortcuts(),
               (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));

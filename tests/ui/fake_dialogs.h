@@ -2,6 +2,9 @@
 
 #include "ui/file_dialogs.h"
 
+#include <QPageLayout>
+#include <QPrinter>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -103,6 +106,20 @@ public:
     std::unique_ptr<ProgressReport> StartProgress(const QString& text) override {
         ProgressTexts << text;
         return std::make_unique<FakeProgress>(*this);
+    }
+
+    // Each print dialog is answered by the next answer: a PDF file the printer writes into, or
+    // nothing for Cancel. The page the window set is recorded.
+    std::deque<std::optional<QString>> PrinterAnswers;
+    std::vector<QPageLayout> PrinterPages;
+    bool SetUpPrinter(QPrinter& printer) override {
+        PrinterPages.push_back(printer.pageLayout());
+        const std::optional<QString> pdf = Next(PrinterAnswers, "print");
+        if (!pdf)
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(*pdf);
+        return true;
     }
 
 private:
