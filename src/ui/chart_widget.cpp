@@ -29,8 +29,31 @@ ChartWidget::ChartWidget(TChart& chart, QWidget* parent) : QWidget(parent), char
     connect(&resizeSettle_, &QTimer::timeout, this, &ChartWidget::ResizeSettled);
 }
 
+void ChartWidget::Freeze() {
+    if (!frozen_)
+        TakeSnapshot();
+    frozen_ = true;
+}
+
+void ChartWidget::Thaw() {
+    frozen_ = false;
+    snapshot_ = QPixmap();
+    if (resizedWhileFrozen_) {
+        resizedWhileFrozen_ = false;
+        chart_.SetSize(size());
+        chart_.UpdateLayout();
+        emit ResizeSettled();
+    }
+    update();
+}
+
 void ChartWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (frozen_) {
+        painter.fillRect(rect(), palette().window());
+        painter.drawPixmap(0, 0, snapshot_);
+        return;
+    }
     if (drag_ != Drag::Zoom) {
         chart_.SetSize(size());
         chart_.Paint(painter);
@@ -59,9 +82,13 @@ void ChartWidget::TakeSnapshot() {
 }
 
 void ChartWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (frozen_) {
+        resizedWhileFrozen_ = true; // taken when thawed
+        return;
+    }
     chart_.SetSize(size());
     chart_.UpdateLayout();
-    QWidget::resizeEvent(event);
     // The first size is the one the window opens with, which the section is drawn for anyway.
     if (event->oldSize().isValid())
         resizeSettle_.start();

@@ -23,6 +23,10 @@ public:
     TChart& Chart() { return chart_; }
     // Paints over the chart, in its pixels, whenever the chart is painted.
     std::function<void(QPainter&)> PaintOver;
+    // While frozen the widget shows the chart as it was and leaves the chart alone: a figure is
+    // borrowing it. Thaw shows the chart again.
+    void Freeze();
+    void Thaw();
 
 signals:
     // The pointer is over the chart at this pixel.
@@ -56,6 +60,8 @@ private:
     QPoint lastPan_;
     QPixmap snapshot_;
     QTimer resizeSettle_;
+    bool frozen_ = false;
+    bool resizedWhileFrozen_ = false;
 };
 
 } // namespace kalvero

@@ -98,6 +98,8 @@ FigureDialog::FigureDialog(SectionDocument& doc, FileDialogs& dialogs, const Fig
         connect(box, &QCheckBox::toggled, this, &FigureDialog::SchedulePreview);
     connect(LegendButton, &QPushButton::clicked, this, &FigureDialog::EditLegendNames);
     UpdatePreview();
+    // Its own size before it shows, so that it opens centred over the window.
+    adjustSize();
 }
 
 void FigureDialog::Build(const QString& acceptText) {

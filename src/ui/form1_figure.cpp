@@ -1,6 +1,7 @@
 // The window's figures for reports: Export figure, Print and Print preview through the one figure
 // dialog, and the View option of labels and axis titles on the chart.
 #include "ui/busy_cursor.h"
+#include "ui/chart_widget.h"
 #include "ui/figure_dialog.h"
 #include "ui/file_dialogs.h"
 #include "ui/form1.h"
@@ -36,6 +37,19 @@ QString WithFigureExtension(const QString& path, int filter) {
 QString FromLocal(const std::string& text) {
     return QString::fromLocal8Bit(text.data(), qsizetype(text.size()));
 }
+
+// While a figure borrows the document's chart and the progress window lets events through, the
+// chart view shows the chart as it was and leaves it alone.
+class FrozenChart {
+public:
+    explicit FrozenChart(ChartWidget& view) : View(view) { View.Freeze(); }
+    ~FrozenChart() { View.Thaw(); }
+    FrozenChart(const FrozenChart&) = delete;
+    FrozenChart& operator=(const FrozenChart&) = delete;
+
+private:
+    ChartWidget& View;
+};
 
 } // namespace
 
@@ -96,10 +110,22 @@ void TForm1::ExportFigure1Click() {
     FigureExport written;
     {
         BusyCursor busy;
-        statusBar()->showMessage(tr("Writing %1 ...").arg(QFileInfo(path).fileName()));
-        written = ExportFigure(Doc, FigureSettingsFor(Doc, choices->Settings), LocalPath(path),
-                               choices->Dpi);
-        statusBar()->clearMessage();
+        FrozenChart frozen(*Chart1View);
+        const std::unique_ptr<ProgressReport> progress =
+            dialogs_->StartProgress(tr("Writing %1").arg(QFileInfo(path).fileName()));
+        written = ExportFigure(
+            Doc, FigureSettingsFor(Doc, choices->Settings), LocalPath(path), choices->Dpi,
+            [&](int done, int pages) { return progress->Update(size_t(done), size_t(pages)); });
+    }
+    QStringList names;
+    for (const std::string& name : written.Files)
+        names << QFileInfo(FromLocal(name)).fileName();
+    if (written.Stopped) {
+        statusBar()->showMessage(
+            names.isEmpty()
+                ? tr("Export cancelled: nothing written")
+                : tr("Export cancelled after %1").arg(names.join(QStringLiteral(", "))));
+        return;
     }
     if (written.Problem) {
         dialogs_->ShowError(
@@ -110,9 +136,6 @@ void TForm1::ExportFigure1Click() {
         ShowFileError(written.Error);
         return;
     }
-    QStringList names;
-    for (const std::string& name : written.Files)
-        names << QFileInfo(FromLocal(name)).fileName();
     statusBar()->showMessage(tr("Figure written: %1").arg(names.join(QStringLiteral(", "))));
 }
 
@@ -136,13 +159,25 @@ void TForm1::Print1Click() {
     }
     if (!dialogs_->SetUpPrinter(printer))
         return;
-    bool printed = false;
+    bool printed = false, cancelled = false;
     {
         BusyCursor busy;
+        FrozenChart frozen(*Chart1View);
+        const std::unique_ptr<ProgressReport> progress =
+            dialogs_->StartProgress(tr("Printing %1").arg(printer.docName()));
         Figure figure(Doc, settings, choices->Dpi);
-        printed = PaintPages(printer, figure);
+        printed = PaintPages(printer, figure, [&](int done, int pages) {
+            cancelled = !progress->Update(size_t(done), size_t(pages));
+            if (cancelled)
+                printer.abort(); // nothing of the job reaches the printer
+            return !cancelled;
+        });
     }
     const QString file = printer.outputFileName();
+    if (cancelled) {
+        statusBar()->showMessage(tr("Printing cancelled"));
+        return;
+    }
     if (!printed) {
         dialogs_->ShowError(
             file.isEmpty() ? tr("Cannot print the figure on \"%1\".").arg(printer.printerName())

@@ -11,11 +11,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kalvero {
 
 namespace {
 
 const QSize SwatchSize(40, 18);
+constexpr int MaxRowsInSight = 12;
 
 QIcon Swatch(const Fill& fill) {
     QPixmap pixmap(SwatchSize);
@@ -55,6 +58,12 @@ LegendDialog::LegendDialog(const Section& section, QWidget* parent)
     }
     Table->resizeColumnToContents(0);
     Table->setMinimumWidth(420);
+    // Every row in sight up to a dozen; more scroll.
+    const int rows = std::min(int(Fills.size()), MaxRowsInSight);
+    Table->setMinimumHeight(Table->horizontalHeader()->sizeHint().height() +
+                            rows * Table->verticalHeader()->defaultSectionSize() +
+                            2 * Table->frameWidth());
+    adjustSize();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

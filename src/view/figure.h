@@ -10,6 +10,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,7 +112,11 @@ private:
 // to the figure's, without margins. A device of another resolution gets the figure scaled to it.
 // A figure with a problem paints nothing, and the device is left untouched. False when the
 // device cannot be painted on (a printer's file that cannot be written).
-bool PaintPages(QPagedPaintDevice& device, Figure& figure);
+//
+// progress hears of every page before it is painted and once more at the end (pages done, pages
+// in all); when it answers false no further page is painted.
+using PageProgress = std::function<bool(int done, int pages)>;
+bool PaintPages(QPagedPaintDevice& device, Figure& figure, const PageProgress& progress = {});
 
 // The figure's page, without margins, as a printer or PDF writer takes it.
 QPageLayout FigurePageLayout(const Figure& figure);
@@ -127,6 +133,8 @@ struct FigureExport {
     std::optional<std::string> Problem; // the figure cannot be made (see Figure::Problem)
     FileStatus Error;                   // a file cannot be written
     std::vector<std::string> Files;     // written
+    bool Stopped = false;               // progress asked to stop: a PDF is not written at all,
+                                        // of several pictures those in Files are
     double HorizontalScale = 0, VerticalScale = 0;
 };
 
@@ -135,6 +143,7 @@ struct FigureExport {
 // replaced together or not at all. PDF and SVG keep lines, patterns and text as such; the
 // resolution decides a PNG's pixels and the grid every format lays the chart on.
 FigureExport ExportFigure(SectionDocument& doc, const FigureSettings& settings,
-                          const std::string& path, int dpi = DefaultFigureDpi);
+                          const std::string& path, int dpi = DefaultFigureDpi,
+                          const PageProgress& progress = {});
 
 } // namespace kalvero

@@ -84,7 +84,7 @@ QString DocumentTitle(const FigureSettings& settings) {
     return settings.Title.isEmpty() ? settings.ProjectName : settings.Title;
 }
 
-QByteArray PdfBytes(Figure& figure, const FigureSettings& settings) {
+QByteArray PdfBytes(Figure& figure, const FigureSettings& settings, const PageProgress& progress) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -93,7 +93,7 @@ QByteArray PdfBytes(Figure& figure, const FigureSettings& settings) {
         pdf.setResolution(int(std::lround(figure.Dpi())));
         pdf.setTitle(DocumentTitle(settings));
         pdf.setCreator(QStringLiteral("Kalvero"));
-        PaintPages(pdf, figure);
+        PaintPages(pdf, figure, progress);
     }
     return WithExactPageBoxes(bytes, figure.PageSize());
 }
@@ -119,7 +119,7 @@ QByteArray SvgBytes(Figure& figure, const FigureSettings& settings, int page) {
 
 } // namespace
 
-bool PaintPages(QPagedPaintDevice& device, Figure& figure) {
+bool PaintPages(QPagedPaintDevice& device, Figure& figure, const PageProgress& progress) {
     if (figure.PageCount() == 0)
         return true; // not even a blank page for a figure that cannot be made
     device.setPageLayout(FigurePageLayout(figure));
@@ -128,6 +128,8 @@ bool PaintPages(QPagedPaintDevice& device, Figure& figure) {
         return false;
     const double scale = device.logicalDpiX() / figure.Dpi();
     for (int page = 0; page < figure.PageCount(); ++page) {
+        if (progress && !progress(page, figure.PageCount()))
+            return painter.end();
         if (page > 0)
             device.newPage();
         painter.save();
@@ -135,6 +137,8 @@ bool PaintPages(QPagedPaintDevice& device, Figure& figure) {
         figure.PaintPage(painter, page);
         painter.restore();
     }
+    if (progress)
+        progress(figure.PageCount(), figure.PageCount());
     return painter.end();
 }
 
@@ -165,7 +169,12 @@ std::vector<std::string> PagePictureNames(const std::string& path, int pages) {
 }
 
 FigureExport ExportFigure(SectionDocument& doc, const FigureSettings& settings,
-                          const std::string& path, int dpi) {
+                          const std::string& path, int dpi, const PageProgress& progress) {
+    bool stopped = false;
+    const PageProgress told = [&](int done, int pages) {
+        stopped = stopped || (progress && !progress(done, pages));
+        return !stopped;
+    };
     FigureExport result;
     const std::optional<PictureFormat> format = PictureFormatOf(path);
     if (!format) {
@@ -180,7 +189,10 @@ FigureExport ExportFigure(SectionDocument& doc, const FigureSettings& settings,
     result.HorizontalScale = figure.HorizontalScale();
     result.VerticalScale = figure.VerticalScale();
     if (*format == PictureFormat::Pdf) {
-        if ((result.Error = WriteFileAtomically(path, PdfBytes(figure, settings).toStdString())))
+        const QByteArray bytes = PdfBytes(figure, settings, told);
+        if ((result.Stopped = stopped))
+            return result;
+        if ((result.Error = WriteFileAtomically(path, bytes.toStdString())))
             return result;
         result.Files.push_back(path);
         return result;
@@ -188,6 +200,8 @@ FigureExport ExportFigure(SectionDocument& doc, const FigureSettings& settings,
     // One page at a time, so that only one page's picture is ever held.
     const std::vector<std::string> names = PagePictureNames(path, figure.PageCount());
     for (int page = 0; page < figure.PageCount(); ++page) {
+        if ((result.Stopped = !told(page, figure.PageCount())))
+            return result;
         QByteArray bytes;
         if (*format == PictureFormat::Svg) {
             bytes = SvgBytes(figure, settings, page);
@@ -208,6 +222,7 @@ FigureExport ExportFigure(SectionDocument& doc, const FigureSettings& settings,
             return result;
         result.Files.push_back(names[size_t(page)]);
     }
+    told(figure.PageCount(), figure.PageCount());
     return result;
 }
 

@@ -205,6 +205,42 @@ TEST_F(FigureWindowTest, FailuresNameTheFileAndCancelKeepsNothing) {
     EXPECT_FALSE(std::filesystem::exists(Folder / "empty.pdf"));
 }
 
+// A long export shows its progress page by page; Cancel stops it: a PDF is not written at all,
+// of the pages of a tiled PNG those written before stay, and the status bar says which.
+TEST_F(FigureWindowTest, CancelStopsAnExport) {
+    for (const char* name : {"tiled.pdf", "tiled.png"}) {
+        Dialogs->SaveAnswers.push_back(FileChoice{InFolder(name), 1});
+        AnswerFigureDialog([](FigureDialog& d) {
+            d.PageBox->setCurrentIndex(A4);
+            d.OrientationBox->setCurrentIndex(1);
+            d.FitAcross->setChecked(false);
+            d.AcrossScale->setValue(1000); // two pages
+            d.DpiBox->setValue(50);
+        });
+        Dialogs->ProgressUpdates.clear();
+        Dialogs->CancelAtUpdate = 2; // as the second page begins
+        Form->ExportFigure1->trigger();
+        EXPECT_TRUE(Dialogs->ProgressTexts.last().contains(QString::fromLatin1(name)));
+        EXPECT_EQ(Dialogs->ProgressUpdates,
+                  (std::vector<std::pair<size_t, size_t>>{{0, 2}, {1, 2}}));
+        EXPECT_TRUE(Form->statusBar()->currentMessage().startsWith("Export cancelled"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(Folder / "tiled.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(Folder / "tiled-1.png"));
+    EXPECT_FALSE(std::filesystem::exists(Folder / "tiled-2.png"));
+    EXPECT_TRUE(Form->statusBar()->currentMessage().contains("tiled-1.png"));
+    EXPECT_TRUE(Dialogs->Errors.isEmpty());
+    // Nothing cancelled: every page is told, and the last update says all are done.
+    Dialogs->CancelAtUpdate.reset();
+    Dialogs->ProgressUpdates.clear();
+    Dialogs->SaveAnswers.push_back(FileChoice{InFolder("whole.pdf"), 1});
+    AnswerFigureDialog([](FigureDialog&) {});
+    Form->ExportFigure1->trigger();
+    EXPECT_EQ(Dialogs->ProgressUpdates,
+              (std::vector<std::pair<size_t, size_t>>{{0, 2}, {1, 2}, {2, 2}}));
+    EXPECT_TRUE(std::filesystem::exists(Folder / "whole.pdf"));
+}
+
 // Print: the figure dialog, then the system's print dialog opened on the figure's page; the pages
 // go to the printer (here a PDF file): one page, or a tiled figure's every page.
 TEST_F(FigureWindowTest, PrintSendsEveryPageToThePrinter) {
