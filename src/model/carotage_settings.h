@@ -4,6 +4,11 @@
 
 namespace kalvero {
 
+// Colours of curves added together, and of new horizons, told apart on a white chart: red, blue,
+// green, purple, olive, teal, maroon, navy (values 0x00BBGGRR).
+inline constexpr int32_t CurveColors[] = {0x0000FF, 0xFF0000, 0x008000, 0x800080,
+                                          0x008080, 0x808000, 0x000080, 0x800000};
+
 // The display settings of a carotage entry that its group shares.
 struct CarotageSettings {
     bool Logarithmic = false;

@@ -22,6 +22,7 @@ enum class EntryKind { Borehole, Carotage };
 struct Marker {
     std::string Name;
     double Depth = 0;
+    bool operator==(const Marker&) const = default;
 };
 
 // How a horizon is drawn across the section. Horizons are kept in stratigraphic order, top first.
@@ -33,6 +34,7 @@ struct Horizon {
     int32_t FillPattern = -1; // pattern of the unit below the horizon; -1: no fill
     int32_t FillColor = 0xFFFFFF;
     bool Span = true; // the line runs across entries without the marker, else it breaks there
+    bool operator==(const Horizon&) const = default;
 };
 
 // One entry of the section, borehole or carotage; every entry carries the fields of both kinds.

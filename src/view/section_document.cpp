@@ -38,6 +38,10 @@ void SectionDocument::MarkRecovered() {
 void SectionDocument::ResetSection(Section section) {
     Undo_->clear();
     Model_ = std::move(section);
+    // Every marker's name has a horizon line, and the view hangs on one that exists.
+    AddMissingHorizons(Model_);
+    if (!FindHorizon(Model_.Horizons, Model_.FlattenOn))
+        Model_.FlattenOn.clear();
     for (carotagedata& e : Model_.Boreholes)
         if (!e.Series)
             CreateChartObjects(e);

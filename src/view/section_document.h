@@ -9,6 +9,7 @@
 #include "model/fill.h"
 #include "model/fill_tools.h"
 #include "model/layer_edits.h"
+#include "model/markers.h"
 #include "model/section.h"
 #include "model/view_extents.h"
 #include "view/renderer.h"
@@ -36,11 +37,6 @@ struct RepaintOutcome {
     int LeftOutPoints = 0;              // logarithmic curve values of 0 or below, not drawn
 };
 
-// Colours of curves added together, told apart on a white chart: red, blue, green, purple,
-// olive, teal, maroon, navy (values 0x00BBGGRR).
-inline constexpr int32_t CurveColors[] = {0x0000FF, 0xFF0000, 0x008000, 0x800080,
-                                          0x008080, 0x808000, 0x000080, 0x800000};
-
 // What the window brings up to date after a change; flags of SectionDocument::Changed.
 enum Refresh : unsigned {
     RefreshTable = 1,     // the layer table and position boxes show the current entry anew
@@ -48,7 +44,8 @@ enum Refresh : unsigned {
     RefreshPalette = 4,   // the palette strip
     RefreshChart = 8,     // a repaint with a fitted view
     RefreshView = 16,     // a repaint keeping the view: the chart's own look changed
-    RefreshAll = RefreshTable | RefreshPalette | RefreshChart,
+    RefreshMarkers = 32,  // the current entry's markers and the lists of horizons
+    RefreshAll = RefreshTable | RefreshPalette | RefreshChart | RefreshMarkers,
 };
 
 // The current entry and the row of the layer table (counted as the table shows them, 1 for the
@@ -146,6 +143,36 @@ public:
     // Paints what the view option adds over the chart as last laid out; nothing while it is off.
     void PaintOverChart(QPainter& painter) const;
 
+    // Markers of one entry (its index in the list). Each step makes that entry current. A name
+    // without a horizon line gets a default one, appended after the others. Refused for an entry
+    // that does not exist, a name that is no horizon name or a depth that is not finite.
+    //
+    // Places the entry's marker of the horizon at the depth; one it holds already moves there.
+    bool AddMarker(size_t entry, const std::string& horizon, double depth);
+    bool RemoveMarker(size_t entry, const std::string& horizon);
+    // Gives the entry's marker at index another horizon; refused when the entry holds that one.
+    bool RenameMarker(size_t entry, size_t index, const std::string& horizon);
+    // Reads a typed depth of the entry's marker at index as the layer table reads a bottom depth.
+    CellEdit EditMarkerDepth(size_t entry, size_t index, std::string_view text);
+    // A tick dragged along its strip: the calls of one drag merge into one step until
+    // EndMarkerDrag. A horizon the entry does not hold yet is added.
+    void DragMarker(size_t entry, const std::string& horizon, double depth);
+    void EndMarkerDrag() { ++DragSession_; }
+
+    // Horizon lines, in stratigraphic order (index 0 on top).
+    // Appends a horizon; refused for a name that is no horizon name or that one has already.
+    bool AddHorizon(const Horizon& horizon);
+    // Takes every field of the style but its name.
+    bool SetHorizonStyle(size_t index, const Horizon& style);
+    // Renames the line and every marker of it; refused for a name that is no horizon name or taken.
+    bool RenameHorizon(size_t index, const std::string& name);
+    // Removes the line and every marker of it, and the flattening on it.
+    bool DeleteHorizon(size_t index);
+    // Moves the line up (delta < 0) or down; refused past either end.
+    bool MoveHorizon(size_t index, int delta);
+    // Hangs the view on a horizon, "" for none; refused for a name without a horizon line.
+    bool SetFlatten(const std::string& horizon);
+
     // Navigation moves the current entry without an undo step.
     void PreviousEntry();
     void NextEntry();
@@ -200,6 +227,13 @@ private:
     bool EditEntries(const QString& text, unsigned firstRefresh, std::vector<size_t> entries,
                      Operation operation);
     std::vector<size_t> AllEntries() const;
+    // Runs an operation on the horizons and the markers of the given entries, then undoes it and
+    // pushes a step that does it, making select current when given. The operation returns false
+    // to refuse; false also when it changed nothing. A dragSession of 0 or more lets the step
+    // merge with the next one of the same session.
+    template <typename Operation>
+    bool EditMarkers(const QString& text, unsigned firstRefresh, std::vector<size_t> entries,
+                     std::optional<size_t> select, Operation operation, int dragSession = -1);
 
     // Members are destroyed in reverse order: the entries, the undo steps holding removed ones,
     // then the chart they drew on.
@@ -211,6 +245,7 @@ private:
     int TypingSession_ = 0;
     bool ChartFurniture_ = false;
     QMargins PlainMargins_; // the chart's margins without the view option's room
+    int DragSession_ = 0;
     Section Model_;
 };
 

@@ -13,6 +13,14 @@
 #include <utility>
 #include <vector>
 
+namespace kalvero {
+
+inline void PrintTo(const Marker& m, std::ostream* os) {
+    *os << m.Name << "@" << m.Depth;
+}
+
+} // namespace kalvero
+
 // Generic names of the tests, kept apart from the program's own.
 namespace kalvero::undotest {
 
@@ -91,7 +99,8 @@ template <typename Edit> inline Section With(Section section, Edit edit) {
 
 // The entries in[order[0]], in[order[1]], ... with the given current entry.
 inline Section Pick(const Section& in, const std::vector<size_t>& order, int32_t current) {
-    Section out;
+    Section out = in;
+    out.Boreholes.clear();
     for (size_t index : order)
         out.Boreholes.push_back(in.Boreholes[index]);
     out.CurrentBorehole = current;
@@ -108,21 +117,24 @@ struct EntryData {
     arofdoubleM H, Z;
     arofintM C, P;
     arofcomplexM Points;
+    std::vector<Marker> Markers;
     bool operator==(const EntryData&) const = default;
 };
 
 struct SectionData {
     std::vector<EntryData> Entries;
     int32_t CurrentBorehole;
+    std::vector<Horizon> Horizons;
+    std::string FlattenOn;
     bool operator==(const SectionData&) const = default;
 };
 
 inline SectionData DataOf(const Section& s) {
-    SectionData data{{}, s.CurrentBorehole};
+    SectionData data{{}, s.CurrentBorehole, s.Horizons, s.FlattenOn};
     for (const carotagedata& e : s.Boreholes)
         data.Entries.push_back({e.Name, e.Kind, e.Logarithmic, e.HorizontalPosition,
                                 e.PositionFromSurface, e.Percent, e.NormType, e.DataIndex,
-                                e.CurveColor, e.H, e.Z, e.C, e.P, e.Points});
+                                e.CurveColor, e.H, e.Z, e.C, e.P, e.Points, e.Markers});
     return data;
 }
 
@@ -135,7 +147,11 @@ inline void PrintTo(const SectionData& s, std::ostream* os) {
             << " norm " << e.NormType << " group " << e.DataIndex << " colour " << e.CurveColor
             << " H " << PrintToString(e.H) << " Z " << PrintToString(e.Z) << " C "
             << PrintToString(e.C) << " P " << PrintToString(e.P) << " points "
-            << PrintToString(e.Points);
+            << PrintToString(e.Points) << " markers" << PrintToString(e.Markers);
+    *os << "\n  flatten on \"" << s.FlattenOn << "\", horizons";
+    for (const Horizon& h : s.Horizons)
+        *os << "\n    " << h.Name << " line " << h.LineColor << " style " << h.Style << " width "
+            << h.Width << " fill " << h.FillPattern << "/" << h.FillColor << " span " << h.Span;
 }
 
 inline std::pair<int32_t, int> SelectionOf(const SectionDocument& doc) {
