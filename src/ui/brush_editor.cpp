@@ -1,5 +1,6 @@
 #include "ui/brush_editor.h"
 
+#include "model/fill_tools.h"
 #include "view/fills.h"
 
 #include <QColorDialog>
@@ -97,6 +98,12 @@ void BrushEditorDialog::SetColor(const QColor& color) {
     const int32_t colour = ValueFromColor(color);
     for (int32_t code = 0; code < Patterns->count(); ++code)
         Patterns->item(code)->setIcon(Swatch(code, colour));
+}
+
+Fill FillChosenFor(const Fill& handed, const Fill& chosen) {
+    if (chosen.PatternCode == handed.PatternCode)
+        return chosen;
+    return {PatternFromStyleByte(chosen.PatternCode), chosen.Color};
 }
 
 std::optional<Fill> EditFill(QWidget* parent, const Fill& fill) {

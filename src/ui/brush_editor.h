@@ -33,6 +33,10 @@ private:
     QColor Color;
 };
 
+// The fill to store from the editor's answer: the editor keeps a pattern it lists in a style
+// byte, while a fill handed back unchosen keeps its code, whatever it is.
+Fill FillChosenFor(const Fill& handed, const Fill& chosen);
+
 // Runs the editor modally; nothing for Cancel.
 std::optional<Fill> EditFill(QWidget* parent, const Fill& fill);
 

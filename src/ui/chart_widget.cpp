@@ -2,6 +2,7 @@
 
 #include "chart/chart.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -22,8 +23,7 @@ ChartWidget::ChartWidget(TChart& chart, QWidget* parent) : QWidget(parent), char
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(100, 100);
-    setToolTip(tr("Drag with the left button to zoom in, with the right button to pan.\n"
-                  "Double-click to see the whole section again."));
+    SetPicking(false);
     resizeSettle_.setSingleShot(true);
     resizeSettle_.setInterval(ResizeSettleMs);
     connect(&resizeSettle_, &QTimer::timeout, this, &ChartWidget::ResizeSettled);
@@ -45,6 +45,22 @@ void ChartWidget::Thaw() {
         emit ResizeSettled();
     }
     update();
+}
+
+void ChartWidget::SetPicking(bool on) {
+    picking_ = on;
+    if (on) {
+        setToolTip(tr("Click in or beside a column or curve to place a marker there, drag a "
+                      "marker to move it,\nDelete removes the marker under the pointer. Drag "
+                      "with the right button to pan."));
+        setCursor(Qt::CrossCursor);
+        setFocusPolicy(Qt::ClickFocus);
+    } else {
+        setToolTip(tr("Drag with the left button to zoom in, with the right button to pan.\n"
+                      "Double-click to see the whole section again."));
+        unsetCursor();
+        setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void ChartWidget::paintEvent(QPaintEvent*) {
@@ -96,7 +112,11 @@ void ChartWidget::resizeEvent(QResizeEvent* event) {
 
 void ChartWidget::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton) {
+    lastPointer_ = at;
+    if (event->button() == Qt::LeftButton && picking_) {
+        drag_ = Drag::Pick;
+        emit PickPressed(at);
+    } else if (event->button() == Qt::LeftButton) {
         drag_ = Drag::Zoom;
         dragStart_ = dragEnd_ = at;
         TakeSnapshot();
@@ -110,8 +130,11 @@ void ChartWidget::mousePressEvent(QMouseEvent* event) {
 
 void ChartWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    lastPointer_ = at;
     emit PointerMoved(at);
-    if (drag_ == Drag::Zoom) {
+    if (drag_ == Drag::Pick) {
+        emit PickDragged(at);
+    } else if (drag_ == Drag::Zoom) {
         dragEnd_ = at;
         update();
     } else if (drag_ == Drag::Pan) {
@@ -137,15 +160,35 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
             chart_.ZoomToPixelRect(box);
             emit ViewMoved();
         }
+    } else if (drag_ == Drag::Pick && event->button() == Qt::LeftButton) {
+        drag_ = Drag::None;
+        emit PickReleased(event->position().toPoint());
+        return;
     } else if (drag_ == Drag::Pan) {
-        unsetCursor();
+        // The picking cross again, or the plain pointer.
+        SetPicking(picking_);
     }
     drag_ = Drag::None;
 }
 
 void ChartWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        emit FitRequested();
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (picking_) {
+        // The second press of a double click picks as any press does; fitting the view would
+        // move the section away from under the pointer.
+        mousePressEvent(event);
+        return;
+    }
+    emit FitRequested();
+}
+
+void ChartWidget::keyPressEvent(QKeyEvent* event) {
+    if (picking_ && event->key() == Qt::Key_Delete && rect().contains(lastPointer_)) {
+        emit DeletePressed(lastPointer_);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace kalvero

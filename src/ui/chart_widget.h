@@ -15,6 +15,10 @@ class TChart;
 // Shows a chart and lets the user move around in it: a rectangle dragged with the left button
 // zooms into it, a drag with the right or middle button pans, a double click asks for the fitted
 // view again. Zoom and pan change the axes only; the section is redrawn at the next repaint.
+//
+// While picking, the left button picks instead of zooming: its press, the drag that follows and
+// its release are told as pixels, and so is the pointer's pixel when Delete is pressed; panning
+// stays on the other buttons, and a double click does nothing more than its first click.
 class ChartWidget : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +32,9 @@ public:
     void Freeze();
     void Thaw();
 
+    void SetPicking(bool on);
+    bool Picking() const { return picking_; }
+
 signals:
     // The pointer is over the chart at this pixel.
     void PointerMoved(QPoint pixel);
@@ -37,6 +44,10 @@ signals:
     // The widget was resized and has kept its size for a moment: the column pictures, made for
     // the former pixels, are stretched until the section is drawn again.
     void ResizeSettled();
+    void PickPressed(QPoint pixel);
+    void PickDragged(QPoint pixel);
+    void PickReleased(QPoint pixel);
+    void DeletePressed(QPoint pixel);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,9 +56,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    enum class Drag { None, Zoom, Pan };
+    enum class Drag { None, Zoom, Pan, Pick };
 
     // The chart as it was when a zoom drag began: while the box moves, this picture is shown
     // under it instead of every curve being drawn again.
@@ -58,6 +70,8 @@ private:
     QPoint dragStart_;
     QPoint dragEnd_;
     QPoint lastPan_;
+    QPoint lastPointer_{-1, -1};
+    bool picking_ = false;
     QPixmap snapshot_;
     QTimer resizeSettle_;
     bool frozen_ = false;

@@ -7,6 +7,7 @@
 #include "ui/file_association.h"
 #include "ui/file_dialogs.h"
 #include "ui/layer_table.h"
+#include "ui/markers_tab.h"
 #include "ui/palette_strip.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -76,6 +78,7 @@ TForm1::TForm1(QStringList arguments, std::unique_ptr<FileDialogs> dialogs, QWid
     CreateToolBar();
     CreateCentre();
     CreateFillTools();
+    CreateMarkerTools();
     CreateStatusBar();
     PlaceOnScreen();
     // Keys typed before the user picks a box go to the table, not into a position box.
@@ -304,7 +307,12 @@ void TForm1::CreateCentre() {
         viewMoved_ = true;
         UpdateStatusNote();
     });
-    abcBiSplit1->addWidget(AdvStringGrid1);
+    MarkersTab1 = new MarkersTab;
+    LeftTabs = new QTabWidget;
+    LeftTabs->setDocumentMode(true);
+    LeftTabs->addTab(AdvStringGrid1, tr("Layers"));
+    LeftTabs->addTab(MarkersTab1, tr("Markers"));
+    abcBiSplit1->addWidget(LeftTabs);
     abcBiSplit1->addWidget(Chart1View);
     abcBiSplit1->setStretchFactor(0, 0);
     abcBiSplit1->setStretchFactor(1, 1);

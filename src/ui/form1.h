@@ -12,13 +12,18 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 class QAction;
 class QCloseEvent;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QSplitter;
+class QTabWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -31,6 +36,7 @@ class PaletteStrip;
 class TForm2;
 class ColorButton;
 class LayerTable;
+class MarkersTab;
 
 // The main window. The section and everything drawn of it live in the document; the window
 // turns the user's actions into document calls and brings the table and the chart up to date
@@ -93,7 +99,14 @@ public:
     // The table row current before the last change of cell, or the fill cell last left-clicked.
     int SelectedLayerRow = 0;
     QSplitter* abcBiSplit1 = nullptr;
+    QTabWidget* LeftTabs = nullptr; // the layer table and the markers share the left pane
     LayerTable* AdvStringGrid1 = nullptr;
+    MarkersTab* MarkersTab1 = nullptr;
+    // Markers and horizons.
+    QAction* PickMarkers1 = nullptr;  // while checked, the chart's left button picks markers
+    QComboBox* HorizonBox1 = nullptr; // the horizon picked; a name typed there is a new one
+    QAction* Horizons1 = nullptr;
+    QMenu* FlattenMenu1 = nullptr; // "None" and every horizon, the one flattened on checked
     ChartWidget* Chart1View = nullptr;
     QLabel* StatusPanel1 = nullptr; // pointer position over the chart
     QLabel* StatusNote = nullptr;   // what the last repaint left out; how to undo a zoom
@@ -162,6 +175,16 @@ public:
     void PrintPreview1Click();
     static QStringList FigureFilters();
 
+    // Markers: the tab, picking on the chart, the horizons and flattening.
+    void RefillMarkers();
+    void PickMarkers1Click(bool on);
+    void Chart1PickPressed(QPoint pixel);
+    void Chart1PickDragged(QPoint pixel);
+    void Chart1PickReleased(QPoint pixel);
+    void Chart1DeletePressed(QPoint pixel);
+    void Horizons1Click();
+    void FlattenOn(const QString& horizon);
+
     static QStringList OpenDialog2Filters();
     static QStringList SaveDialog1Filters();
     static QStringList PaletteFilters();
@@ -195,6 +218,11 @@ private:
     std::optional<FigureChoices> RunFigureDialog(const QString& acceptText, const QString& target);
     // The figure of the choices, or a message and nothing when it cannot be made.
     bool FigureCanBeMade(const FigureSettings& settings, int dpi, const QString& what);
+    void CreateMarkerTools();
+    QString MarkerReadout(QPoint pixel) const;
+    // The horizon the next picked marker gets: the combo's name, or a new one when it is empty.
+    std::string PickedHorizon();
+    void MarkersTabAdd();
     // Reads the file's header and asks which curves; nothing after an error or Cancel.
     std::optional<LasImportChoice> ChooseFromLas(const QString& path, LasFile& header);
     void Exchange(ExchangeKind kind);
@@ -205,6 +233,8 @@ private:
     std::unique_ptr<FileDialogs> dialogs_;
     int leftOutPoints_ = 0;
     bool viewMoved_ = false;
+    // The marker a drag of the chart moves: its entry and horizon.
+    std::optional<std::pair<size_t, std::string>> draggedMarker_;
     QStringList arguments_;
 };
 

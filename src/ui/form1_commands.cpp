@@ -62,6 +62,9 @@ void TForm1::DocumentChanged(unsigned refresh) {
         AdvStringGrid1->viewport()->update();
     if (refresh & RefreshPalette)
         StringGrid1->update();
+    // A new current entry shows its markers too.
+    if (refresh & (RefreshMarkers | RefreshTable))
+        RefillMarkers();
     if (refresh & RefreshChart)
         SpeedButton6Click(false);
     else if (refresh & RefreshView)
@@ -195,8 +198,12 @@ bool TForm1::AdvStringGrid1CellValidate(int col, int row, const QString& text) {
 }
 
 void TForm1::Chart1MouseMove(QPoint pixel) {
-    StatusPanel1->setText(TextOf(Doc.Series1.XScreenToValue(pixel.x())) + QLatin1Char(' ') +
-                          TextOf(Doc.Series1.YScreenToValue(pixel.y())));
+    QString text = TextOf(Doc.Series1.XScreenToValue(pixel.x())) + QLatin1Char(' ') +
+                   TextOf(Doc.Series1.YScreenToValue(pixel.y()));
+    const QString marker = MarkerReadout(pixel);
+    if (!marker.isEmpty())
+        text += QStringLiteral("   ") + marker;
+    StatusPanel1->setText(text);
 }
 
 void TForm1::abcToolbarButton1Click() {

@@ -5,6 +5,7 @@
 #include "files/palette_file.h"
 #include "model/carotage_settings.h"
 #include "model/numbers.h"
+#include "ui/brush_editor.h"
 #include "ui/busy_cursor.h"
 #include "ui/carotage_settings_dialog.h"
 #include "ui/layer_table.h"
@@ -17,18 +18,6 @@
 #include <QToolBar>
 
 namespace kalvero {
-
-namespace {
-
-// The brush editor keeps a pattern it lists in a style byte; a fill handed back unchosen keeps
-// its code, whatever it is.
-Fill EditedFill(const Fill& handed, const Fill& chosen) {
-    if (chosen.PatternCode == handed.PatternCode)
-        return chosen;
-    return {PatternFromStyleByte(chosen.PatternCode), chosen.Color};
-}
-
-} // namespace
 
 void TForm1::CreateFillTools() {
     StringGrid1 = new PaletteStrip(Doc.Palette());
@@ -100,7 +89,7 @@ void TForm1::AdvStringGrid1MouseDown(int col, int row, Qt::MouseButton button,
         dialogs_->ShowPopup(*PopupMenu2, globalPosition);
     } else if (button == Qt::LeftButton && row == SelectedLayerRow) {
         if (const std::optional<Fill> chosen = dialogs_->EditFill(*fill))
-            Doc.SetLayerFill(row - 1, EditedFill(*fill, *chosen));
+            Doc.SetLayerFill(row - 1, FillChosenFor(*fill, *chosen));
     } else if (button == Qt::LeftButton) {
         SelectedLayerRow = row; // a second click on this cell opens the brush editor
     }
@@ -111,7 +100,7 @@ void TForm1::Exchange(ExchangeKind kind) {
         return;
     // Cancel changes nothing, not even a refill.
     if (const std::optional<Fill> chosen = dialogs_->EditFill(ExchangeSource))
-        Doc.ExchangeFills(ExchangeSource, EditedFill(ExchangeSource, *chosen), kind);
+        Doc.ExchangeFills(ExchangeSource, FillChosenFor(ExchangeSource, *chosen), kind);
 }
 
 void TForm1::ExchangePC1Click() {

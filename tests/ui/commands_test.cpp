@@ -28,11 +28,12 @@ TEST_F(CommandsTest, MenusOfferEveryCommandInOrder) {
     EXPECT_EQ(menus,
               (QStringList{"File: Open project, Save project, -, Import LAS..., Export LAS..., -, "
                            "Export figure..., Print preview..., Print..., -, Exit",
-                           "Edit: Undo, Redo", "View: Entry labels and axis titles",
+                           "Edit: Undo, Redo", "View: Entry labels and axis titles, -, Flatten on",
                            "Options: New entries are curves, Add borehole, Remove borehole, -, "
                            "Add layer, Remove layer, -, Prev borehole, Next borehole, -, Repaint, "
                            "Refresh image, Sort boreholes, Chart background colour..., -, "
-                           "Load default palette , Save default palette, Set percent"}));
+                           "Load default palette , Save default palette, Set percent, -, "
+                           "Pick markers, Horizons..."}));
     // Every menu of the bar opens from the keyboard.
     for (QAction* menu : Form->menuBar()->actions())
         EXPECT_TRUE(menu->text().startsWith('&')) << menu->text().toStdString();
@@ -43,6 +44,7 @@ TEST_F(CommandsTest, MenusOfferEveryCommandInOrder) {
     EXPECT_EQ(Form->SpeedButton5->shortcut(), QKeySequence(QKeySequence::Forward));
     EXPECT_EQ(Form->SpeedButton6->shortcut(), QKeySequence(QKeySequence::Refresh));
     EXPECT_EQ(Form->Print1->shortcut(), QKeySequence(QKeySequence::Print));
+    EXPECT_EQ(Form->PickMarkers1->shortcut(), QKeySequence("Ctrl+M"));
     EXPECT_EQ(Form->Undo1->shortcut(), QKeySequence(QKeySequence::Undo));
     EXPECT_EQ(Form->Redo1->shortcuts(),
               (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
@@ -54,10 +56,11 @@ TEST_F(CommandsTest, ToolbarHintsInOrder) {
         if (!action->toolTip().isEmpty())
             hints << action->toolTip();
     }
-    EXPECT_EQ(hints, (QStringList{"Open project", "Save project", "Undo", "Redo",
-                                  "Borehole/Carotage", "Create new borehole", "Remove borehole",
-                                  "Add layer", "Delete layer", "Prev borehole", "Next borehole",
-                                  "Repaint", "Sort boreholes by coordinates"}));
+    EXPECT_EQ(hints,
+              (QStringList{"Open project", "Save project", "Undo", "Redo", "Borehole/Carotage",
+                           "Create new borehole", "Remove borehole", "Add layer", "Delete layer",
+                           "Prev borehole", "Next borehole", "Repaint",
+                           "Sort boreholes by coordinates", "Pick markers (Ctrl+M)"}));
 }
 
 TEST_F(CommandsTest, RemoveBoreholeNeedsTwoEntries) {

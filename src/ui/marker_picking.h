@@ -1,0 +1,43 @@
+#pragma once
+
+#include "chart/axis.h"
+#include "model/section.h"
+
+#include <QPoint>
+
+#include <optional>
+#include <vector>
+
+namespace kalvero {
+
+// How near the pointer must come, in pixels: to an entry's strip for a marker to be placed in
+// it, and to a tick for the tick to be taken.
+inline constexpr double StripTolerance = 5;
+inline constexpr double TickTolerance = 4;
+
+// What lies under the pointer: an entry whose strip it is in or beside, the entry's marker whose
+// tick it is on (if any), and the depth below the entry's top at the pointer.
+struct MarkerPick {
+    size_t Entry = 0;
+    std::optional<size_t> Marker;
+    double Depth = 0;
+};
+
+// The chart's two mappings as the last layout left them, and each entry's vertical shift of the
+// view (empty: none).
+struct PickView {
+    TChartAxis::TMapping X, Y;
+    std::vector<double> Shifts;
+    double ShiftOf(size_t entry) const { return entry < Shifts.size() ? Shifts[entry] : 0; }
+};
+
+// The depth below the entry's top at a pixel row: the pointer's depth less the entry's position
+// from surface and its shift.
+double DepthAtRow(const carotagedata& entry, double shift, const PickView& view, double row);
+
+// The entry under the pixel: of the strips within StripTolerance, the nearest, the current entry
+// among equally near ones; then its tick nearest to the pointer, within TickTolerance. An entry
+// not drawn yet (a strip of no width at 0) is passed over.
+std::optional<MarkerPick> PickAt(const Section& section, const PickView& view, QPointF pixel);
+
+} // namespace kalvero
