@@ -142,7 +142,7 @@ FileStatus AtomicFileSet::Stage(const std::string& target, std::string text, Lin
         links);
 }
 
-FileStatus AtomicFileSet::Stage(const std::string& target, FileTextWriter write, LinkUse links) {
+FileStatus AtomicFileSet::Check(const std::string& target) {
     const std::string name = FileNameOf(target);
     if (IsFolder(target))
         return SystemError("write", target, EISDIR);
@@ -152,7 +152,20 @@ FileStatus AtomicFileSet::Stage(const std::string& target, FileTextWriter write,
         return FileError{"write", target, "not in the folder of the other files of its save"};
     if (!Names.insert(name).second)
         return FileError{"write", target, "written twice in one save"};
+    return std::nullopt;
+}
+
+FileStatus AtomicFileSet::Stage(const std::string& target, FileTextWriter write, LinkUse links) {
+    if (FileStatus error = Check(target))
+        return error;
     Files.push_back({target, std::move(write), links});
+    return std::nullopt;
+}
+
+FileStatus AtomicFileSet::StageRemoval(const std::string& target) {
+    if (FileStatus error = Check(target))
+        return error;
+    Files.push_back({target, nullptr, LinkUse::Replace, true});
     return std::nullopt;
 }
 
@@ -189,6 +202,7 @@ FileStatus AtomicFileSet::CommitLocked(std::vector<Pending>& files, const SaveCa
         file.Target = FileNameOf(pending.Target);
         file.TargetPath = pending.Target;
         file.ShownPath = pending.Target;
+        file.Drop = pending.Remove;
         if (pending.Links == LinkUse::WriteThrough) {
             file.TargetPath = FollowLinks(pending.Target);
             file.ThroughLink = file.TargetPath != pending.Target;
@@ -216,11 +230,15 @@ FileStatus AtomicFileSet::CommitLocked(std::vector<Pending>& files, const SaveCa
         return SystemError("write", main, error);
     }
     for (size_t i = 0; i < files.size(); ++i) {
+        if (files[i].Remove)
+            continue;
         if (FileStatus error = WriteTemporary(journal.Files[i], files[i].Write, calls)) {
             save.Discard();
             return error;
         }
         files[i].Write = nullptr; // what it holds (a text) goes as soon as it is written
+        if (Options.Progress)
+            Options.Progress(i + 1, files.size());
     }
     int error = folders.SyncFileSystems(calls);
     if (!error)

@@ -61,6 +61,9 @@ public:
     // The text comes from `write` while the file is written, in blocks.
     FileStatus Stage(const std::string& target, FileTextWriter write,
                      LinkUse links = LinkUse::Replace);
+    // Adds the removal of a file to the set: it goes when the others replace theirs, and comes
+    // back when the set is taken back.
+    FileStatus StageRemoval(const std::string& target);
     // Writes and replaces the staged files; an error names the file that failed.
     FileStatus Commit();
     // After Commit: what was done to an interrupted save found in the folder first, or empty.
@@ -71,7 +74,9 @@ private:
         std::string Target;
         FileTextWriter Write;
         LinkUse Links;
+        bool Remove = false;
     };
+    FileStatus Check(const std::string& target);
     FileStatus CommitLocked(std::vector<Pending>& files, const SaveCalls& calls);
 
     SaveOptions Options;

@@ -47,7 +47,8 @@ std::FILE* OpenRegularFile(const std::string& path, FileStatus& error) {
 LineReader::LineReader(const std::string& path) : Path(path) {
     File = OpenRegularFile(path, Error);
     if (File)
-        Buffer.resize(BlockSize);
+        // Left unfilled: a project opens thousands of data files, most far smaller than a block.
+        Buffer = std::make_unique_for_overwrite<char[]>(BlockSize);
 }
 
 LineReader::~LineReader() {
@@ -59,8 +60,8 @@ bool LineReader::Fill() {
     if (AtEof || Error)
         return false;
     errno = 0;
-    const size_t got = std::fread(Buffer.data(), 1, Buffer.size(), File);
-    if (got < Buffer.size()) {
+    const size_t got = std::fread(Buffer.get(), 1, BlockSize, File);
+    if (got < BlockSize) {
         if (std::ferror(File)) {
             Error = LastSystemError("read", Path);
             return false;
@@ -73,11 +74,11 @@ bool LineReader::Fill() {
     NextLineFeed = End + 1; // unknown
     if (AtStart) {
         const size_t probe = std::min(got, TextProbeLength);
-        NoText = std::memchr(Buffer.data(), '\0', probe) != nullptr;
-        NoLineEnd = probe == TextProbeLength && !std::memchr(Buffer.data(), '\n', probe) &&
-                    !std::memchr(Buffer.data(), '\r', probe);
+        NoText = std::memchr(Buffer.get(), '\0', probe) != nullptr;
+        NoLineEnd = probe == TextProbeLength && !std::memchr(Buffer.get(), '\n', probe) &&
+                    !std::memchr(Buffer.get(), '\r', probe);
         // A UTF-8 byte order mark at the start of the file is no part of its first line.
-        if (got >= 3 && std::memcmp(Buffer.data(), "\xEF\xBB\xBF", 3) == 0)
+        if (got >= 3 && std::memcmp(Buffer.get(), "\xEF\xBB\xBF", 3) == 0)
             Begin = 3;
     }
     AtStart = false;
@@ -136,16 +137,16 @@ bool LineReader::Next(std::string_view& line) {
             if (lineFeed && ++Begin == End)
                 continue;
         }
-        const char* start = Buffer.data() + Begin;
-        const char* stop = Buffer.data() + End;
+        const char* start = Buffer.get() + Begin;
+        const char* stop = Buffer.get() + End;
         // The next LF is looked for once and remembered, so that a file of CR-only line ends
         // does not make every line scan the rest of the block again.
         if (NextLineFeed < Begin || NextLineFeed > End) {
             const void* lf = std::memchr(start, '\n', End - Begin);
             NextLineFeed =
-                lf ? static_cast<size_t>(static_cast<const char*>(lf) - Buffer.data()) : End;
+                lf ? static_cast<size_t>(static_cast<const char*>(lf) - Buffer.get()) : End;
         }
-        const char* p = Buffer.data() + NextLineFeed;
+        const char* p = Buffer.get() + NextLineFeed;
         // Until the first line has ended, and in a file whose first line ended with a lone CR,
         // a CR ends a line as well.
         if (Ends != LineEnds::LineFeed)
@@ -170,7 +171,7 @@ bool LineReader::Next(std::string_view& line) {
             crossed = true;
             continue;
         }
-        Begin = static_cast<size_t>(p - Buffer.data()) + 1;
+        Begin = static_cast<size_t>(p - Buffer.get()) + 1;
         if (*p == '\r') {
             if (Begin < End) {
                 const bool lineFeed = Buffer[Begin] == '\n';

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,7 @@ private:
     std::string Path;
     std::FILE* File = nullptr;
     FileStatus Error;
-    std::vector<char> Buffer;
+    std::unique_ptr<char[]> Buffer;
     size_t Begin = 0, End = 0;
     size_t NextLineFeed = 1; // position of the next LF in the block, End when none, > End unknown
     bool AtEof = false;

@@ -16,6 +16,8 @@
 // A file with a NUL byte in its first 64 KiB is no data file: it is passed over like a missing one.
 #include "files/project_file.h"
 
+#include "files/side_file.h"
+
 #include "files/atomic_write.h"
 #include "files/line_reader.h"
 
@@ -222,7 +224,7 @@ FileStatus TakenByADataFile(const std::string& projectFile, const std::vector<st
 } // namespace
 
 FileStatus ReadProject(Section& section, const std::string& projectFile,
-                       const ReadProgress& progress) {
+                       const ReadProgress& progress, std::string* sideWarning) {
     if (FileStatus error = SettleInterruptedSave(projectFile, nullptr))
         return error;
     LineReader project(projectFile);
@@ -286,6 +288,10 @@ FileStatus ReadProject(Section& section, const std::string& projectFile,
         return failure;
     section.Boreholes = std::move(entries);
     section.CurrentBorehole = 0;
+    std::string warning;
+    ReadSideFile(section, projectFile, warning);
+    if (sideWarning)
+        *sideWarning = std::move(warning);
     return failure;
 }
 
@@ -394,6 +400,20 @@ FileStatus WriteProject(const Section& section, const std::string& projectFile, 
                 out.Spill();
             }
         };
+        // The side file goes before the project file, so that a project file in place always has
+        // its side file in place too. One with nothing to keep is removed, unless it is one this
+        // program could not read (which is left alone).
+        const std::string sidePath = SideFilePath(projectFile);
+        if (!SideFileHoldsNothing(section)) {
+            if (FileStatus error = files.Stage(sidePath, [&section](FileText& out) {
+                    out.Block = SideFileText(section);
+                    out.Drain();
+                }))
+                return error;
+        } else if (!section.SideFileUnread && Exists(sidePath)) {
+            if (FileStatus error = files.StageRemoval(sidePath))
+                return error;
+        }
         if (FileStatus error = files.Stage(projectFile, writeProject, LinkUse::WriteThrough))
             return error;
         FileStatus result = files.Commit();

@@ -27,13 +27,17 @@ using ReadProgress = std::function<bool(size_t done, size_t total)>;
 // progress, when given, is told as the read reaches each data-file line of the project file (or
 // a line it passes over), now and then within a long data file, and at the end. A read it stops
 // leaves the section as it was and returns an error.
+//
+// With the entries, the section takes what the side file beside the project keeps (see
+// ReadSideFile); `sideWarning` (when given) tells of its lines that were skipped.
 FileStatus ReadProject(Section& section, const std::string& projectFile,
-                       const ReadProgress& progress = {});
+                       const ReadProgress& progress = {}, std::string* sideWarning = nullptr);
 
-// Writes the project file and one data file per entry beside it, all or nothing (see
-// AtomicFileSet); a project file name that is a link is written through. Refuses a project file
-// name that one of the data files takes. The section is not changed. `notice` (when given) tells
-// of an interrupted save in the folder that was settled first.
+// Writes the project file, one data file per entry and the side file beside it, all or nothing
+// (see AtomicFileSet); a side file with nothing to keep is removed instead; a project file name
+// that is a link is written through. Refuses a project file name that one of the data files takes.
+// The section is not changed. `notice` (when given) tells of an interrupted save in the folder that
+// was settled first.
 FileStatus WriteProject(const Section& section, const std::string& projectFile,
                         std::string* notice = nullptr, const SaveOptions& options = {});
 

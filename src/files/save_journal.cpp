@@ -3,6 +3,7 @@
 // backslash inside a field written as \s, \t, \r, \n, \\:
 //   kalvero-journal 1 p.crt                                    version, the file saved
 //   file . .kalvero-1.new .kalvero-1.old 100_0.txt             one per file, in replacing order
+//   drop . .kalvero-2.new .kalvero-2.old p.kalvero             a file the save removes
 //   ready                                                      the new texts are on the disk
 //   kept 0 2                                                   files that had a former version
 //   undo                                                       the save is being taken back
@@ -92,7 +93,8 @@ bool OwnName(std::string_view name, std::string_view ending) {
 
 bool PlainTarget(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos && (name[0] != '.' || name.ends_with(".crt"));
+           name.find('\0') == std::string::npos &&
+           (name[0] != '.' || name.ends_with(".crt") || name.ends_with(".kalvero"));
 }
 
 // A journal lists every file of a save in about 60 bytes; a million files stay well below this.
@@ -128,7 +130,7 @@ void Journal::Resolve() {
 std::string JournalText(const Journal& journal) {
     std::string text = Header + Escaped(journal.Main) + "\n";
     for (const JournalFile& file : journal.Files)
-        text += std::string("file ") + (file.ThroughLink ? "link " : ". ") +
+        text += std::string(file.Drop ? "drop " : "file ") + (file.ThroughLink ? "link " : ". ") +
                 Escaped(file.Temporary) + ' ' + Escaped(file.Backup) + ' ' + Escaped(file.Target) +
                 '\n';
     return text;
@@ -161,10 +163,11 @@ FileStatus ReadJournal(const std::string& folder, Journal& journal, bool& found)
     journal.Main = Unescaped(lines[0].substr(std::string_view(Header).size()));
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string> fields = Fields(lines[i]);
-        if (fields[0] == "file" && fields.size() == 5 &&
+        if ((fields[0] == "file" || fields[0] == "drop") && fields.size() == 5 &&
             (fields[1] == "." || fields[1] == "link")) {
             JournalFile file;
             file.ThroughLink = fields[1] == "link";
+            file.Drop = fields[0] == "drop";
             file.Temporary = fields[2];
             file.Backup = fields[3];
             file.Target = fields[4];
@@ -291,6 +294,11 @@ FileStatus JournaledSave::GoForward() {
         if (FileStatus error = BackUpFormers())
             return error;
     for (JournalFile& file : J.Files) {
+        if (file.Drop) {
+            if (FileStatus error = DropFile(file))
+                return TakeBack(std::move(*error));
+            continue;
+        }
         // Replaced before the program that began the save was ended. In the program itself, a
         // temporary file gone is a failure (its rename says so), never a file passed over.
         if (Resumed && !Exists(file.TemporaryPath))
@@ -314,6 +322,22 @@ FileStatus JournaledSave::GoForward() {
     // next save or opening of the folder removes it.
     if (!failure)
         RemoveJournal();
+    return std::nullopt;
+}
+
+FileStatus JournaledSave::DropFile(JournalFile& file) {
+    // The former file goes to its backup name (a second link made already is enough), to be
+    // removed with the other backups once the set is whole. Done already when resumed.
+    if (file.Former && Exists(file.TargetPath)) {
+        int error = 0;
+        if (!Exists(file.BackupPath))
+            error = Calls.RenameAside(file.TargetPath, file.BackupPath);
+        else if (SameFile(file.BackupPath, file.TargetPath))
+            error = Calls.Remove(SaveStep::Replace, file.TargetPath);
+        if (error)
+            return SystemError("write", file.ShownPath, error);
+    }
+    file.Replaced = true;
     return std::nullopt;
 }
 
@@ -345,7 +369,7 @@ FileStatus JournaledSave::Undo() {
             else
                 note(Calls.Rename(SaveStep::Restore, file.BackupPath, file.TargetPath),
                      file.ShownPath);
-        } else if (!former && file.Replaced) {
+        } else if (!former && file.Replaced && !file.Drop) {
             // Only a file this very run made: a journal read from the disk cannot prove that a
             // file without a former version is ours, and a stray new file harms nothing.
             note(Calls.Remove(SaveStep::Restore, file.TargetPath), file.ShownPath);

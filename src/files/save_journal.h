@@ -14,6 +14,8 @@ struct JournalFile {
     // The target is the file that a link in the folder (named Target) leads to, and the
     // temporary and backup files lie in that file's folder.
     bool ThroughLink = false;
+    // The save removes the target rather than replacing it: it has no temporary file.
+    bool Drop = false;
     std::string Temporary, Backup, Target; // names, without a folder
     // Paths as found now, the link followed.
     std::string TemporaryPath, BackupPath, TargetPath;
@@ -69,6 +71,7 @@ public:
 private:
     int SyncFolders();
     FileStatus BackUpFormers();
+    FileStatus DropFile(JournalFile& file);
     FileStatus TakeBack(FileError error);
     FileStatus RemoveJournal();
 

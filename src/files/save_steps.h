@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -25,10 +26,14 @@ enum class SaveStep {
 // Tests use it to break a save wherever a real disk or a kill could.
 using SaveFaultHook = std::function<int(SaveStep step, const std::string& path)>;
 
+// How far a save has come: the files of the set written so far, of all of them.
+using SaveProgress = std::function<void(size_t done, size_t total)>;
+
 struct SaveOptions {
     // How long a save waits for another save into the same folder before it gives up.
     std::chrono::milliseconds LockWait{5000};
     SaveFaultHook Fault;
+    SaveProgress Progress;
 };
 
 // The system calls of a save, each offered to the fault hook first. Each returns 0 or the system

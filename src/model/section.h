@@ -85,6 +85,9 @@ struct Section {
     // Lines of the side file this program does not know, kept as read and written back after the
     // known ones.
     std::vector<std::string> UnknownSideLines;
+    // The side file beside the project was there but could not be read: a save leaves it as it
+    // is, unless the section has something of its own to keep there.
+    bool SideFileUnread = false;
 
     bool Empty() const { return Boreholes.empty(); }
     carotagedata& Current() { return Boreholes[CurrentBorehole]; }

@@ -1,5 +1,6 @@
 #include "files/atomic_write.h"
 #include "files/project_file.h"
+#include "files/side_file.h"
 
 #include "save_support.h"
 
@@ -22,7 +23,8 @@ using Contents = std::map<std::string, std::string>;
 // A project folder before a save and the same after it. The folder "work" holds the project,
 // three data files (one a link to a set-user-id file in "elsewhere") and a file of the user's;
 // the save changes two data files, adds one, leaves one out, and rewrites the project, which in
-// one variant is a link to a file in "elsewhere".
+// one variant is a link to a file in "elsewhere". The former section has markers, which the new
+// one has not: its side file goes; in the variant, the new one has them, and it comes.
 class SaveScene {
 public:
     explicit SaveScene(bool projectThroughLink) {
@@ -30,13 +32,18 @@ public:
         fs::create_directories(Root / "elsewhere");
         if (projectThroughLink)
             fs::create_symlink("../elsewhere/real.crt", Root / "work/p.crt");
-        EXPECT_FALSE(WriteProject(NumberedBoreholes(3, 1, 10), Project()));
+        Section former = NumberedBoreholes(3, 1, 10);
+        if (!projectThroughLink)
+            ApplySideFileText(former, "Kalvero 1\nmarker\t1\tTop\t2\n");
+        EXPECT_FALSE(WriteProject(former, Project()));
         fs::rename(Root / "work/200_0.txt", Root / "elsewhere/shared.txt");
         ::chmod((Root / "elsewhere/shared.txt").c_str(), 04755);
         fs::create_symlink("../elsewhere/shared.txt", Root / "work/200_0.txt");
         Root.Write("work/notes.txt", "the user's own");
         New.Boreholes = NumberedBoreholes(2, 2, 20).Boreholes;
         New.Boreholes.push_back(NumberedBoreholes(4, 3, 30).Boreholes[3]); // at 400
+        if (projectThroughLink)
+            ApplySideFileText(New, "Kalvero 1\nmarker\t2\tBase\t9\n");
         Before = Now();
         fs::copy(Root.Path, Saved.Path,
                  fs::copy_options::recursive | fs::copy_options::copy_symlinks);
