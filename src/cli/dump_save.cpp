@@ -82,8 +82,10 @@ int RunSave(const CliArguments& args) {
         return Report(*error);
     PrintNotice(notice);
     Section section;
-    if (FileStatus error = ReadProject(section, args.Positional[0]))
+    std::string sideWarning;
+    if (FileStatus error = ReadProject(section, args.Positional[0], {}, &sideWarning))
         return Report(*error);
+    PrintNotice(sideWarning);
     const FileStatus error = WriteProject(section, args.Positional[1], &notice);
     PrintNotice(notice);
     if (error)

@@ -31,8 +31,10 @@ int RunImportLas(const CliArguments& args) {
     SectionDocument doc;
     // A project that does not exist yet starts an empty section.
     if (IsExistingFile(project) || IsFolder(project)) {
-        if (FileStatus error = doc.ReadProjectFile(project))
+        std::string notice;
+        if (FileStatus error = doc.ReadProjectFile(project, {}, &notice))
             return Report(*error);
+        PrintNotice(notice);
     }
     LasReadOptions headerOnly;
     headerOnly.Values = LasValues::None;
@@ -63,7 +65,10 @@ int RunImportLas(const CliArguments& args) {
                      "kalvero-cli: warning: the depth unit \"%s\" of \"%s\" is no length: depths "
                      "were kept as written\n",
                      header.DepthUnit.c_str(), lasPath.c_str());
-    if (FileStatus error = doc.WriteProjectFile(args.Positional[2]))
+    std::string notice;
+    const FileStatus error = doc.WriteProjectFile(args.Positional[2], &notice);
+    PrintNotice(notice);
+    if (error)
         return Report(*error);
     return ExitOk;
 }

@@ -99,8 +99,9 @@ std::optional<int> OpenAll(SectionDocument& doc, const CliArguments& args, Pixel
     if (FileStatus error = SettleInterruptedSave(args.Positional[0], &notice))
         return Report(*error);
     PrintNotice(notice);
-    if (FileStatus error = doc.ReadProjectFile(args.Positional[0]))
+    if (FileStatus error = doc.ReadProjectFile(args.Positional[0], {}, &notice))
         return Report(*error);
+    PrintNotice(notice);
     if (args.SectionFile) {
         if (FileStatus error = doc.OpenSection(*args.SectionFile).Error)
             return Report(*error);

@@ -49,8 +49,10 @@ public:
     static constexpr int EventInterval = 30;    // ms
     static constexpr int Steps = 1000;
 
-    QtProgressReport(QWidget* parent, const QString& text)
+    QtProgressReport(QWidget* parent, const QString& text, bool cancellable)
         : dialog_(text, QProgressDialog::tr("Cancel"), 0, Steps, parent) {
+        if (!cancellable)
+            dialog_.setCancelButton(nullptr);
         dialog_.setWindowTitle(Caption);
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setMinimumDuration(MinimumDuration);
@@ -204,8 +206,9 @@ RecoverAnswer QtFileDialogs::AskRecover(const QString& question) {
     return box.clickedButton() == discard ? RecoverAnswer::Discard : RecoverAnswer::Keep;
 }
 
-std::unique_ptr<ProgressReport> QtFileDialogs::StartProgress(const QString& text) {
-    return std::make_unique<QtProgressReport>(parent_, text);
+std::unique_ptr<ProgressReport> QtFileDialogs::StartProgress(const QString& text,
+                                                             bool cancellable) {
+    return std::make_unique<QtProgressReport>(parent_, text, cancellable);
 }
 
 bool QtFileDialogs::SetUpPrinter(QPrinter& printer) {

@@ -69,9 +69,10 @@ public:
     // The curves to take from a LAS file (its header read without values); nothing for Cancel.
     virtual std::optional<LasImportChoice>
     ChooseLasCurves(const QString& path, const LasFile& header, double position) = 0;
-    // A progress window with a Cancel button for a task the window runs while it waits; it
-    // appears only once the task has taken half a second.
-    virtual std::unique_ptr<ProgressReport> StartProgress(const QString& text) = 0;
+    // A progress window for a task the window runs while it waits, with a Cancel button unless
+    // the task cannot stop half-way; it appears only once the task has taken half a second.
+    virtual std::unique_ptr<ProgressReport> StartProgress(const QString& text,
+                                                          bool cancellable = true) = 0;
     // The system's print dialog on the printer, whose page is already set; false for Cancel.
     virtual bool SetUpPrinter(QPrinter& printer) = 0;
 };
@@ -108,7 +109,8 @@ public:
     bool Confirm(const QString& question) override;
     std::optional<LasImportChoice> ChooseLasCurves(const QString& path, const LasFile& header,
                                                    double position) override;
-    std::unique_ptr<ProgressReport> StartProgress(const QString& text) override;
+    std::unique_ptr<ProgressReport> StartProgress(const QString& text,
+                                                  bool cancellable = true) override;
     bool SetUpPrinter(QPrinter& printer) override;
 
 private:

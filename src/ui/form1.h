@@ -210,6 +210,8 @@ private:
     void ShowRepaintOutcome(const RepaintOutcome& outcome, bool fromRepaintButton);
     void UpdateStatusNote();
     void ShowFileError(const FileStatus& status);
+    // What the user should know although a file operation went through, in the status bar.
+    void ShowFileNotice(const std::string& notice);
     void CreateFillTools();
     void CreateLasCommands();
     void CreateFigureCommands();

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -74,17 +75,22 @@ void TForm1::DocumentChanged(unsigned refresh) {
 void TForm1::OpenProject(const QString& path) {
     FileStatus status;
     bool cancelled = false;
+    std::string notice;
     {
         BusyCursor busy;
         const std::unique_ptr<ProgressReport> progress =
             dialogs_->StartProgress(tr("Opening %1").arg(QFileInfo(path).fileName()));
         // The document says what changed, also after a failure part-way; a cancelled read
         // changes nothing.
-        status = Doc.ReadProjectFile(LocalPath(path), [&](size_t done, size_t total) {
-            cancelled = !progress->Update(done, total);
-            return !cancelled;
-        });
+        status = Doc.ReadProjectFile(
+            LocalPath(path),
+            [&](size_t done, size_t total) {
+                cancelled = !progress->Update(done, total);
+                return !cancelled;
+            },
+            &notice);
     }
+    ShowFileNotice(notice);
     if (!Doc.ProjectPath().empty())
         SaveFileName = QString::fromLocal8Bit(Doc.ProjectPath().c_str());
     UpdateTitle();
@@ -168,8 +174,14 @@ bool TForm1::SpeedButton9Click() {
     } else {
         SaveFileName = WithProjectExtension(choice->Path);
         BusyCursor busy;
-        status = Doc.WriteProjectFile(LocalPath(SaveFileName));
+        const std::unique_ptr<ProgressReport> progress =
+            dialogs_->StartProgress(tr("Saving %1").arg(QFileInfo(SaveFileName).fileName()), false);
+        std::string notice;
+        status =
+            Doc.WriteProjectFile(LocalPath(SaveFileName), &notice,
+                                 [&](size_t done, size_t total) { progress->Update(done, total); });
         saved = !status;
+        ShowFileNotice(notice);
     }
     UpdateTitle();
     ShowFileError(status);
@@ -232,6 +244,11 @@ void TForm1::UpdateStatusNote() {
     if (viewMoved_)
         notes << tr("Double-click the chart to see the whole section");
     StatusNote->setText(notes.join(QStringLiteral("   ")));
+}
+
+void TForm1::ShowFileNotice(const std::string& notice) {
+    if (!notice.empty())
+        statusBar()->showMessage(QString::fromStdString(notice));
 }
 
 void TForm1::ShowFileError(const FileStatus& status) {

@@ -87,10 +87,12 @@ bool TForm1::OfferRecovery() {
         if (answer == RecoverAnswer::Keep)
             continue;
         FileStatus status;
+        std::string notice;
         {
             BusyCursor busy;
-            status = Doc.ReadProjectFile(LocalPath(info.ProjectFile));
+            status = Doc.ReadProjectFile(LocalPath(info.ProjectFile), {}, &notice);
         }
+        ShowFileNotice(notice);
         if (status) {
             ShowFileError(status);
             continue;

@@ -50,9 +50,19 @@ void SectionDocument::ResetSection(Section section) {
     emit Changed(RefreshAll);
 }
 
-FileStatus SectionDocument::ReadProjectFile(const std::string& path, const ReadProgress& progress) {
+FileStatus SectionDocument::ReadProjectFile(const std::string& path, const ReadProgress& progress,
+                                            std::string* notice) {
+    std::string settled, sideWarning;
+    if (notice)
+        notice->clear();
+    if (FileStatus error = SettleInterruptedSave(path, &settled))
+        return error;
+    if (notice)
+        *notice = settled;
     Section read;
-    FileStatus status = ReadProject(read, path, progress);
+    FileStatus status = ReadProject(read, path, progress, &sideWarning);
+    if (notice && !sideWarning.empty() && !read.Empty())
+        *notice += (notice->empty() ? "" : "   ") + sideWarning;
     // Nothing read (always with an error): the section stays, and with it its undo steps.
     if (read.Empty())
         return status;
@@ -61,8 +71,11 @@ FileStatus SectionDocument::ReadProjectFile(const std::string& path, const ReadP
     return status;
 }
 
-FileStatus SectionDocument::WriteProjectFile(const std::string& path) {
-    FileStatus status = WriteProject(Model_, path);
+FileStatus SectionDocument::WriteProjectFile(const std::string& path, std::string* notice,
+                                             const SaveProgress& progress) {
+    SaveOptions options;
+    options.Progress = progress;
+    FileStatus status = WriteProject(Model_, path, notice, options);
     if (!status) {
         ProjectPath_ = path;
         Undo_->setClean();

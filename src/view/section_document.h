@@ -92,10 +92,15 @@ public:
     void ResetSection(Section section);
     // Reads the project and gives every entry its chart objects. The section is kept, with its
     // undo steps, when the file cannot be opened or progress stops the read; after an error
-    // part-way it holds the entries read completely.
-    FileStatus ReadProjectFile(const std::string& path, const ReadProgress& progress = {});
+    // part-way it holds the entries read completely. `notice` (when given) tells what the user
+    // should know although the project opened: a save into its folder cut short and now finished
+    // or undone, lines of the side file that were skipped.
+    FileStatus ReadProjectFile(const std::string& path, const ReadProgress& progress = {},
+                               std::string* notice = nullptr);
     // Writes the project; on success it is the project's name and the section is unmodified.
-    FileStatus WriteProjectFile(const std::string& path);
+    // `notice` as for reading; `progress` is told of the files written.
+    FileStatus WriteProjectFile(const std::string& path, std::string* notice = nullptr,
+                                const SaveProgress& progress = {});
 
     // Editing, each one undo step. Refused commands push nothing.
     void AppendEntry(EntryKind kind);

@@ -89,6 +89,24 @@ TEST(Cli, SaveRefusesADataFileNameAndTellsOfAnInterruptedSave) {
     EXPECT_FALSE(std::filesystem::exists(folder / ".kalvero-1.new"));
 }
 
+TEST(Cli, SaveCarriesTheSideFileAndTellsOfSkippedLines) {
+    TempFolder folder;
+    const std::string project = folder / "p.crt";
+    ASSERT_EQ(RunCli("save " + Example + "demo.crt " + project).Status, 0);
+    folder.Write("p.kalvero", "Kalvero 1\r\nhorizon\tTop\t255\t1\t2\t-1\t16777215\t1\r\n"
+                              "marker\t1\tTop\t4.5\r\nmarker\t7\tTop\t1\r\nlater\tkind\r\n");
+    const CliRun run = RunCli("save " + project + " " + (folder / "copy.crt"));
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "kalvero-cli: 1 line of \"" + folder / "p.kalvero" +
+                           "\" could not be read and was skipped (line 4: a marker names an "
+                           "entry the project does not have)\n");
+    EXPECT_EQ(ReadBytes(folder / "copy.kalvero"),
+              "Kalvero 1\r\nhorizon\tTop\t255\t1\t2\t-1\t16777215\t1\r\n"
+              "marker\t1\tTop\t4.5\r\nlater\tkind\r\n");
+    // The project file and data files are those of the project without markers.
+    EXPECT_EQ(ReadBytes(folder / "copy.crt"), ReadBytes(Example + "demo.crt"));
+}
+
 uint32_t BigEndian(const std::string& bytes, size_t at) {
     uint32_t value = 0;
     for (size_t i = 0; i < 4; ++i)

@@ -103,8 +103,11 @@ public:
     QStringList ProgressTexts;
     std::vector<std::pair<size_t, size_t>> ProgressUpdates;
     std::optional<size_t> CancelAtUpdate;
-    std::unique_ptr<ProgressReport> StartProgress(const QString& text) override {
+    std::vector<bool> ProgressCancellable;
+    std::unique_ptr<ProgressReport> StartProgress(const QString& text,
+                                                  bool cancellable = true) override {
         ProgressTexts << text;
+        ProgressCancellable.push_back(cancellable);
         return std::make_unique<FakeProgress>(*this);
     }
 

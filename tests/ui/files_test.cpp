@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -112,6 +113,47 @@ TEST_F(OpenSaveTest, SaveWritesACrtAndOffersItNextTime) {
     ASSERT_EQ(reread.Boreholes.size(), 1u);
     EXPECT_EQ(reread.Boreholes[0].H, (std::vector<double>{2, 3}));
     EXPECT_TRUE(Dialogs->Errors.isEmpty());
+}
+
+TEST_F(OpenSaveTest, SavingShowsItsProgressAndWhatItSettledFirst) {
+    QTemporaryDir folder;
+    AddBorehole({2, 3}, 40);
+    AddBorehole({1}, 80);
+    // A save cut short in this folder before its files were whole: undone before this one.
+    QFile journal(folder.filePath(".kalvero-journal"));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write("kalvero-journal 1 p.crt\nfile . .kalvero-1.new .kalvero-1.old 40_0.txt\n");
+    journal.close();
+    Dialogs->SaveAnswers = {Chosen(folder.filePath("p.crt"))};
+    Form->SpeedButton9->trigger();
+    EXPECT_TRUE(Dialogs->Errors.isEmpty());
+    EXPECT_EQ(Dialogs->ProgressTexts, QStringList{"Saving p.crt"});
+    EXPECT_EQ(Dialogs->ProgressCancellable, std::vector<bool>{false});
+    ASSERT_FALSE(Dialogs->ProgressUpdates.empty());
+    EXPECT_EQ(Dialogs->ProgressUpdates.back(), std::make_pair(size_t(3), size_t(3)));
+    EXPECT_EQ(Form->statusBar()->currentMessage(), "An interrupted save of \"" +
+                                                       folder.filePath("p.crt") +
+                                                       "\" was undone: its former files are kept");
+    EXPECT_FALSE(QFile::exists(folder.filePath(".kalvero-journal")));
+}
+
+TEST_F(OpenSaveTest, OpeningTellsOfSkippedLinesOfTheSideFile) {
+    QTemporaryDir folder;
+    AddBorehole({2, 3}, 40);
+    Dialogs->SaveAnswers = {Chosen(folder.filePath("p.crt"))};
+    Form->SpeedButton9->trigger();
+    QFile side(folder.filePath("p.kalvero"));
+    ASSERT_TRUE(side.open(QIODevice::WriteOnly));
+    side.write("Kalvero 1\r\nmarker\t0\tTop\t2.5\r\nmarker\t5\tTop\t1\r\n");
+    side.close();
+    Dialogs->OpenAnswers = {Chosen(folder.filePath("p.crt"))};
+    Form->SpeedButton8->trigger();
+    EXPECT_TRUE(Dialogs->Errors.isEmpty());
+    ASSERT_EQ(Model().Boreholes[0].Markers.size(), 1u);
+    EXPECT_EQ(Model().Boreholes[0].Markers[0].Depth, 2.5);
+    EXPECT_TRUE(Form->statusBar()->currentMessage().startsWith(
+        "1 line of \"" + folder.filePath("p.kalvero") + "\" could not be read"))
+        << Form->statusBar()->currentMessage().toStdString();
 }
 
 TEST_F(OpenSaveTest, SaveErrorIsShownWithThePath) {
