@@ -3,6 +3,7 @@
 #include "files/atomic_write.h"
 #include "files/line_reader.h"
 #include "files/save_steps.h"
+#include "model/numbers.h"
 
 #include <charconv>
 #include <cmath>
@@ -55,6 +56,15 @@ bool ReadDepth(std::string_view text, double& value) {
     return ReadWhole(text, value) && std::isfinite(value);
 }
 
+// An entry's name that the project file cannot keep: its label line holds the position, and
+// reading takes that as the name. Names that read as a number are such position labels, and an
+// entry made in the window has none.
+bool KeepsOwnName(const carotagedata& entry) {
+    double number = 0;
+    return !entry.Name.empty() && entry.Name != NumberToText(0, 1, entry.HorizontalPosition) &&
+           !ConvertItem(entry.Name, number);
+}
+
 // Distinct colours for horizons that come without a line of their own: red, blue, green,
 // purple, olive, teal, maroon, navy (0x00BBGGRR).
 constexpr int32_t DefaultLineColors[] = {0x0000FF, 0xFF0000, 0x008000, 0x800080,
@@ -82,6 +92,8 @@ public:
             problem = FillNameLine(f);
         else if (kind == "figure")
             problem = FigureLine(f);
+        else if (kind == "name")
+            problem = NameLine(f);
         else
             S.UnknownSideLines.emplace_back(line);
         if (problem)
@@ -162,6 +174,16 @@ private:
         if (!Held.insert({entry, marker.Name}).second)
             return "an entry holds a marker of one horizon twice";
         Markers.emplace_back(entry, std::move(marker));
+        return nullptr;
+    }
+
+    const char* NameLine(const std::vector<std::string_view>& f) {
+        size_t entry = 0;
+        if (f.size() != 3 || !ReadWhole(f[1], entry) || entry >= S.Boreholes.size())
+            return "a name line names an entry the project does not have";
+        if (f[2].empty())
+            return "an entry's name is empty";
+        S.Boreholes[entry].Name = std::string(f[2]);
         return nullptr;
     }
 
@@ -259,7 +281,7 @@ bool SideFileHoldsNothing(const Section& section) {
         !section.UnknownSideLines.empty())
         return false;
     for (const carotagedata& entry : section.Boreholes)
-        if (!entry.Markers.empty())
+        if (!entry.Markers.empty() || KeepsOwnName(entry))
             return false;
     return true;
 }
@@ -276,6 +298,9 @@ std::string SideFileText(const Section& section) {
         for (const Marker& m : section.Boreholes[i].Markers)
             text += "marker\t" + std::to_string(i) + '\t' + Field(m.Name) + '\t' + Number(m.Depth) +
                     "\r\n";
+    for (size_t i = 0; i < section.Boreholes.size(); ++i)
+        if (KeepsOwnName(section.Boreholes[i]))
+            text += "name\t" + std::to_string(i) + '\t' + Field(section.Boreholes[i].Name) + "\r\n";
     if (!section.FlattenOn.empty())
         text += "flatten\t" + Field(section.FlattenOn) + "\r\n";
     if (section.Unit != "m")

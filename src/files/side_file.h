@@ -15,6 +15,8 @@ namespace kalvero {
 //   Kalvero 1
 //   horizon NAME LINECOLOUR STYLE WIDTH FILLPATTERN FILLCOLOUR SPAN   (in the user's order)
 //   marker ENTRYINDEX NAME DEPTH                                      (entries in project order)
+//   name ENTRYINDEX TEXT          an entry's own name (a curve's mnemonic), which the project's
+//                                 label line cannot keep: it holds the position
 //   flatten NAME
 //   unit ft
 //   fillname PATTERN COLOUR TEXT

@@ -26,6 +26,7 @@ const std::string FullText = "Kalvero 1\r\n"
                              "marker\t0\tКровля мела\t0.1\r\n"
                              "marker\t2\tTop of Jurassic\t-3.0000000000000004\r\n"
                              "marker\t2\tКровля мела\t1e-07\r\n"
+                             "name\t1\tGR, API units\r\n"
                              "flatten\tКровля мела\r\n"
                              "unit\tft\r\n"
                              "fillname\t2\t255\tSandstone, fine\r\n"
@@ -40,7 +41,8 @@ TEST(SideFile, ReadsAndWritesBackByteForByte) {
     // "figure" with a value holding a tab is no line of ours: it is kept as it came.
     const SideFileRead read = ApplySideFileText(s, FullText);
     EXPECT_EQ(read.BadLines, 1u);
-    EXPECT_EQ(read.FirstBadLine, 13u);
+    EXPECT_EQ(read.FirstBadLine, 14u);
+    EXPECT_EQ(s.Boreholes[1].Name, "GR, API units");
     ASSERT_EQ(s.Horizons.size(), 2u);
     EXPECT_EQ(s.Horizons[1].Name, "Кровля мела");
     EXPECT_EQ(s.Horizons[1].LineColor, 0xFF0000);
@@ -93,6 +95,8 @@ TEST(SideFile, BadLinesAreSkippedAndCounted) {
         {"unit\tkm", "an unknown unit"},
         {"fillname\t2\t255\t", "an empty name"},
         {"figure\t\t1", "no key"},
+        {"name\t3\tGR", "a name of an entry past the last"},
+        {"name\t0\t", "an empty name"},
     };
     for (const Case& c : cases) {
         Section s = ThreeBoreholes();
@@ -163,6 +167,25 @@ struct MarkedSection {
                   0u);
     }
 };
+
+TEST(SideFile, KeepsTheNamesThatTheProjectFileCannot) {
+    TempFolder folder;
+    Section s = ThreeBoreholes();
+    s.Boreholes[0].Name = "NPHI";
+    s.Boreholes[1].Name = "200.0"; // the label the project file writes
+    s.Boreholes[2].Name = "12.5";  // the label of a former position
+    ASSERT_FALSE(WriteProject(s, folder / "p.crt"));
+    EXPECT_EQ(ReadBytes(folder / "p.kalvero"), "Kalvero 1\r\nname\t0\tNPHI\r\n");
+    Section read;
+    ASSERT_FALSE(ReadProject(read, folder / "p.crt"));
+    EXPECT_EQ(read.Boreholes[0].Name, "NPHI");
+    EXPECT_EQ(read.Boreholes[1].Name, "200.0");
+    EXPECT_EQ(read.Boreholes[2].Name, "300.0");
+    // Names given in the window (none) or by the project file keep no side file.
+    s.Boreholes[0].Name.clear();
+    ASSERT_FALSE(WriteProject(s, folder / "p.crt"));
+    EXPECT_FALSE(fs::exists(folder / "p.kalvero"));
+}
 
 TEST(SideFile, SavedBesideTheProjectWhoseFilesStayAsTheyWere) {
     MarkedSection sections;
