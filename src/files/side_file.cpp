@@ -3,6 +3,7 @@
 #include "files/atomic_write.h"
 #include "files/line_reader.h"
 #include "files/save_steps.h"
+#include "model/markers.h"
 #include "model/numbers.h"
 
 #include <charconv>
@@ -65,11 +66,6 @@ bool KeepsOwnName(const carotagedata& entry) {
            !ConvertItem(entry.Name, number);
 }
 
-// Distinct colours for horizons that come without a line of their own: red, blue, green,
-// purple, olive, teal, maroon, navy (0x00BBGGRR).
-constexpr int32_t DefaultLineColors[] = {0x0000FF, 0xFF0000, 0x008000, 0x800080,
-                                         0x008080, 0x808000, 0x000080, 0x800000};
-
 class Reader {
 public:
     explicit Reader(Section& section) : S(section) {}
@@ -111,17 +107,9 @@ public:
     SideFileRead Finish() {
         for (auto& [entry, marker] : Markers)
             S.Boreholes[entry].Markers.push_back(std::move(marker));
-        for (const carotagedata& entry : S.Boreholes)
-            for (const Marker& marker : entry.Markers)
-                if (Names.insert(marker.Name).second) {
-                    Horizon horizon;
-                    horizon.Name = marker.Name;
-                    horizon.LineColor =
-                        DefaultLineColors[S.Horizons.size() % std::size(DefaultLineColors)];
-                    S.Horizons.push_back(std::move(horizon));
-                }
+        AddMissingHorizons(S);
         if (!Flatten.empty()) {
-            if (Names.count(Flatten))
+            if (FindHorizon(S.Horizons, Flatten))
                 S.FlattenOn = Flatten;
             else
                 Bad(FlattenLineNumber, "it flattens on a horizon that the file does not hold");
@@ -138,8 +126,8 @@ private:
         if (f.size() != 8)
             return "a horizon line has 8 fields";
         h.Name = std::string(f[1]);
-        if (h.Name.empty())
-            return "a horizon has no name";
+        if (!IsHorizonName(h.Name))
+            return "a horizon's name is empty or holds control characters";
         if (!ReadWhole(f[2], h.LineColor) || !ReadWhole(f[3], h.Style) ||
             !ReadWhole(f[4], h.Width) || !ReadWhole(f[5], h.FillPattern) ||
             !ReadWhole(f[6], h.FillColor) || !ReadWhole(f[7], span))
@@ -167,8 +155,8 @@ private:
         if (!ReadWhole(f[1], entry) || entry >= S.Boreholes.size())
             return "a marker names an entry the project does not have";
         marker.Name = std::string(f[2]);
-        if (marker.Name.empty())
-            return "a marker has no horizon name";
+        if (!IsHorizonName(marker.Name))
+            return "a marker's horizon name is empty or holds control characters";
         if (!ReadDepth(f[3], marker.Depth))
             return "a marker's depth is not a number";
         if (!Held.insert({entry, marker.Name}).second)
