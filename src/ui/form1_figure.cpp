@@ -82,7 +82,7 @@ std::optional<FigureChoices> TForm1::RunFigureDialog(const QString& acceptText,
     if (dialog.result() != QDialog::Accepted)
         return std::nullopt;
     const FigureChoices choices = dialog.Choices();
-    Doc.SetFigureOptions(FigureOptionsOf(choices));
+    Doc.SetFigureChoices(choices);
     return choices;
 }
 

@@ -29,6 +29,8 @@ class QPainter;
 
 namespace kalvero {
 
+struct FigureChoices;
+
 // What a repaint did.
 struct RepaintOutcome {
     bool Ran = false;                   // false when there was nothing to show
@@ -137,6 +139,9 @@ public:
     // the legend's own names of fills, UTF-8. A blank name, or the pattern's own, gives the fill
     // its pattern's name again.
     void SetFigureOptions(std::vector<std::pair<std::string, std::string>> options);
+    // The figure dialog's choices as options: no step when they choose what the kept options do
+    // (none kept choose the defaults); options of keys this program does not know are kept.
+    void SetFigureChoices(const FigureChoices& choices);
     void SetLegendName(const Fill& fill, const std::string& name);
     void SetLegendNames(FillNames names);
 

@@ -1,6 +1,7 @@
 // The section document's part in figures for reports: what the section keeps of them, and the
 // window chart's view option of labels and axis titles.
 #include "view/chart_furniture.h"
+#include "view/figure_options.h"
 #include "view/fills.h"
 #include "view/section_commands.h"
 #include "view/section_document.h"
@@ -25,6 +26,20 @@ void SectionDocument::SetFigureOptions(std::vector<std::pair<std::string, std::s
         return;
     Push(new SectionFieldCommand(*this, tr("Figure settings"), &Section::FigureOptions,
                                  std::move(options)));
+}
+
+void SectionDocument::SetFigureChoices(const FigureChoices& choices) {
+    FigureOptionList options = FigureOptionsOf(choices);
+    if (options == FigureOptionsOf(FigureChoicesFrom(Model_.FigureOptions)))
+        return;
+    const FigureOptionList known = options;
+    for (const auto& option : Model_.FigureOptions) {
+        const bool ours = std::any_of(known.begin(), known.end(),
+                                      [&](const auto& k) { return k.first == option.first; });
+        if (!ours)
+            options.push_back(option);
+    }
+    SetFigureOptions(std::move(options));
 }
 
 void SectionDocument::SetLegendName(const Fill& fill, const std::string& name) {

@@ -145,6 +145,29 @@ TEST_F(FigureChoicesTest, FigureOptionsAreOneUndoStepWhenTheyChange) {
     EXPECT_EQ(Doc.Model().FigureOptions, first);
 }
 
+// The dialog's choices: the defaults with nothing kept, or what the kept options already choose,
+// are no change; a change keeps the options of keys this program does not know.
+TEST_F(FigureChoicesTest, ChoicesThatChangeNothingAreNoStep) {
+    Doc.SetFigureChoices(FigureChoices{});
+    EXPECT_EQ(Doc.UndoStack().count(), 0);
+    EXPECT_FALSE(Doc.IsModified());
+    Doc.ResetSection([&] {
+        Section s = Doc.Model();
+        s.FigureOptions = {{"title", "Kept"}, {"north-arrow", "shown"}};
+        return s;
+    }());
+    FigureChoices kept;
+    kept.Settings.Title = "Kept";
+    Doc.SetFigureChoices(kept);
+    EXPECT_EQ(Doc.UndoStack().count(), 0);
+    kept.Settings.Page = PaperSize::A3;
+    Doc.SetFigureChoices(kept);
+    ASSERT_EQ(Doc.UndoStack().count(), 1);
+    FigureOptionList expected = FigureOptionsOf(kept);
+    expected.emplace_back("north-arrow", "shown");
+    EXPECT_EQ(Doc.Model().FigureOptions, expected);
+}
+
 // Names are trimmed; a blank name or the pattern's own drops the user's name; each change is one
 // step, and the figure's legend shows the names.
 TEST_F(FigureChoicesTest, LegendNamesAreKeptUndoneAndShown) {
