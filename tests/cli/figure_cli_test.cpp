@@ -169,6 +169,42 @@ TEST(CliFigure, LargerFiguresAreTiled) {
     EXPECT_EQ(word(phys + 8), 2835u);
 }
 
+// What the command line leaves out comes from the choices the window kept with the project in its
+// side file, with the section's unit and its legend names; what it gives wins, a page given being
+// portrait unless --landscape.
+TEST(CliFigure, StartsFromTheChoicesKeptWithTheProject) {
+    ExpectPoppler();
+    TempFolder folder;
+    folder.Write("p.crt", ReadBytes(Figures + "one_column.crt"));
+    folder.Write("column.txt", ReadBytes(Figures + "column.txt"));
+    folder.Write("p.kalvero", "Kalvero 1\r\nunit\tft\r\nfillname\t0\t255\tRed marl\r\n"
+                              "figure\ttitle\tKept title\r\nfigure\tpage\tA4\r\n"
+                              "figure\torientation\tlandscape\r\nfigure\tvscale\t500\r\n"
+                              "figure\tscale-bars\thidden\r\n");
+    const std::string pdf = folder / "f.pdf";
+    const struct {
+        std::string Options, Page, Title;
+    } cases[] = {
+        {"", "841.89 x 595.276 pts (A4)", "Kept title"},
+        {"--title Given --page A3", "841.89 x 1190.55 pts (A3)", "Given"},
+        {"--landscape --vscale 1000", "841.89 x 595.276 pts (A4)", "Kept title"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli("figure " + (folder / "p.crt") + " " + pdf + " " + c.Options);
+        ASSERT_EQ(run.Status, 0) << c.Options << run.Err;
+        EXPECT_NE(Shell("pdfinfo '" + pdf + "'").find(c.Page), std::string::npos) << c.Options;
+        const std::string text = Shell("pdftotext '" + pdf + "' -");
+        for (const std::string& part :
+             {c.Title, std::string("Red marl"), std::string("Depth (ft)")})
+            EXPECT_NE(text.find(part), std::string::npos) << c.Options << ": " << part;
+        EXPECT_EQ(text.find("Scale\n"), std::string::npos) << c.Options << ": no scale bars";
+        EXPECT_NE(text.find(c.Options.find("1000") == std::string::npos ? "Vertical 1:500"
+                                                                        : "Vertical 1:1000"),
+                  std::string::npos)
+            << c.Options;
+    }
+}
+
 TEST(CliFigure, UsageAndFileErrors) {
     EXPECT_NE(RunCli("--help").Out.find("kalvero-cli figure PROJECT.crt OUT.pdf|OUT.svg|OUT.png"),
               std::string::npos);
