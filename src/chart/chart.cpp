@@ -165,15 +165,27 @@ void TChart::Paint(QPainter& p) {
     if (!plotRect_.isEmpty()) {
         PaintAxes(p);
         p.setClipRect(plotRect_, Qt::IntersectClip);
-        for (const TChartImageTool* tool : tools_) {
-            if (tool && tool->Active) {
-                tool->Paint(p);
+        for (const bool background : {true, false}) {
+            for (const TChartImageTool* tool : tools_) {
+                if (tool && tool->Active && tool->Background == background) {
+                    tool->Paint(p);
+                }
+            }
+            if (background && Underlay) {
+                p.save();
+                Underlay(p);
+                p.restore();
             }
         }
         for (const TChartSeries* series : series_) {
             if (series && series->Active) {
                 series->Paint(p);
             }
+        }
+        if (Overlay) {
+            p.save();
+            Overlay(p);
+            p.restore();
         }
     }
     p.restore();

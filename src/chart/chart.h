@@ -9,6 +9,7 @@
 #include <QMargins>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -40,6 +41,10 @@ public:
     TChartAxis LeftAxis{false, &Font};
     // Left, top, right, bottom, in pixels.
     QMargins Margins{10, 4, 3, 4};
+    // Drawings of the chart's owner in the chart's pixels, clipped to the plot: the underlay over
+    // the background tools and under the others, the overlay over everything. Empty: none.
+    std::function<void(QPainter&)> Underlay;
+    std::function<void(QPainter&)> Overlay;
 
     void SetSize(QSize size) { size_ = size; }
     QSize Size() const { return size_; }
@@ -52,8 +57,9 @@ public:
     QRect PlotRect() const { return plotRect_; }
 
     // Lays out, then paints the chart at (0, 0, Size()): the background, the axes (lines, ticks,
-    // labels), the active image tools in the order they joined, then the lines, pointers and
-    // marks of every active series in the order they joined. Lines are aliased and 1 pixel wide.
+    // labels), the active background tools, the underlay, the other active image tools in the
+    // order they joined, then the lines, pointers and marks of every active series in the order
+    // they joined, and last the overlay. Lines are aliased and 1 pixel wide.
     void Paint(QPainter& p);
 
     // In the order they joined.

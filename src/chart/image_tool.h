@@ -39,6 +39,8 @@ public:
     // way the vertical axis points. Clear: it lies at the top of the box.
     bool VerticalFlip = false;
     bool Active = true;
+    // A background tool paints before the chart's underlay and the other tools.
+    bool Background = false;
 
     // left and right are the pixel columns of the series' smallest and largest X, top and bottom
     // the pixel rows of its smallest and largest Y (normalised so that left <= right and

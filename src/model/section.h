@@ -56,6 +56,9 @@ struct carotagedata {
     int32_t NormType = 0;
     int32_t DataIndex = 0;
     double CurveMean = 0;
+    // The vertical shift of the entry in a view flattened on a horizon; computed, like the strip
+    // edges and the curve statistics, by the renderer.
+    double Shift = 0;
     arofdoubleM H; // thickness of each layer, top down
     arofdoubleM Z; // bottom depth of each layer below the entry's top
     arofintM C;    // fill colour of each layer, 0x00BBGGRR

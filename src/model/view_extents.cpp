@@ -1,5 +1,7 @@
 #include "model/view_extents.h"
 
+#include "model/correlation.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,15 +34,18 @@ SectionExtents ComputeExtents(const Section& section,
         tops.Lower(picture->Y1);
         bottoms.Raise(picture->Y2);
     }
-    for (const carotagedata& entry : section.Boreholes) {
+    const std::vector<double> shifts = FlattenShifts(section);
+    for (size_t i = 0; i < section.Boreholes.size(); ++i) {
+        const carotagedata& entry = section.Boreholes[i];
+        const double top = entry.PositionFromSurface + shifts[i];
         x.Lower(entry.HorizontalPosition);
         x.Raise(entry.HorizontalPosition);
-        tops.Lower(entry.PositionFromSurface);
-        tops.Raise(entry.PositionFromSurface);
+        tops.Lower(top);
+        tops.Raise(top);
         if (!entry.Z.empty())
-            bottoms.Raise(entry.Z.back() + entry.PositionFromSurface);
+            bottoms.Raise(entry.Z.back() + top);
         if (!entry.Points.empty())
-            bottoms.Raise(entry.Points.back().first + entry.PositionFromSurface);
+            bottoms.Raise(entry.Points.back().first + top);
     }
     SectionExtents e;
     e.MinX = x.Low.value_or(x.High.value_or(0));

@@ -10,7 +10,8 @@ namespace kalvero {
 // picture. Positions and the picture's X set the horizontal extent; tops (PositionFromSurface)
 // and the picture's first corner the smallest depth; the deepest layer bottom or curve point
 // below its entry's top and the picture's second corner the largest depth. Without any of the
-// latter the largest depth is the deepest top. A sum that overflowed to infinity counts for
+// latter the largest depth is the deepest top. Each entry's depths count with its shift when the
+// section is flattened on a horizon. A sum that overflowed to infinity counts for
 // nothing, so the view still fits every finite value. An empty section without a picture has
 // the extents (-1, 1, 0, 0).
 struct SectionExtents {

@@ -8,6 +8,8 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace kalvero {
 
@@ -70,7 +72,10 @@ void Figure::PaintDrawing(QPainter& painter) {
             s->Active = false;
         }
     }
+    // The horizons' lines go over the columns and curves, painted below.
+    const std::function<void(QPainter&)> overlay = std::exchange(chart.Overlay, {});
     chart.Paint(painter);
+    chart.Overlay = overlay;
     for (TChartSeries* s : series)
         s->Active = true;
     painter.save();
@@ -82,6 +87,8 @@ void Figure::PaintDrawing(QPainter& painter) {
     painter.setRenderHint(QPainter::LosslessImageRendering, false);
     for (const TChartSeries* s : series)
         s->Paint(painter);
+    if (overlay)
+        overlay(painter);
     painter.restore();
     const FigurePlan& plan = *Plan_;
     PaintEntryLabels(painter, plan);

@@ -3,6 +3,7 @@
 
 #include "chart/image_tool.h"
 #include "chart/series.h"
+#include "model/correlation.h"
 #include "model/view_extents.h"
 #include "view/chart_objects.h"
 #include "view/fills.h"
@@ -120,7 +121,7 @@ void DrawCurve(const Section& section, size_t index, TChart& chart, const arofdo
     QString mark = current ? QString::fromLocal8Bit(e.Name.data(), static_cast<int>(e.Name.size()))
                            : QString();
     for (size_t k = 0; k < values.size(); ++k) {
-        const double depth = e.Points[k].first;
+        const double depth = e.Points[k].first + e.Shift;
         if (std::isnan(values[k])) {
             series->AddXY(e.HorizontalPosition - width / 2, depth, QString(), clNone);
         } else {
@@ -156,7 +157,7 @@ std::optional<QRect> PlaceColumn(const Section& section, size_t index, TChart& c
     const size_t layers = std::min({e.Z.size(), e.C.size(), e.P.size()});
     if (layers == 0)
         return std::nullopt; // nothing to draw for an entry without layers
-    const double top = e.PositionFromSurface, bottom = e.Z[layers - 1] + e.PositionFromSurface;
+    const double top = e.PositionFromSurface + e.Shift, bottom = e.Z[layers - 1] + top;
     series->AddXY(e.ColumnLeft, top, QString(), clNone);
     series->AddXY(e.ColumnRight, bottom, QString(), clNone);
     chart.UpdateLayout();
@@ -172,9 +173,10 @@ template <typename Row>
 void PaintLayers(QPainter& painter, const carotagedata& e, bool current, int width, Row row) {
     const size_t layers = std::min({e.Z.size(), e.C.size(), e.P.size()});
     painter.setPen(ColorFromValue(current ? CurrentOutline : OtherOutline));
-    double upper = e.PositionFromSurface;
+    const double top = e.PositionFromSurface + e.Shift;
+    double upper = top;
     for (size_t k = 0; k < layers; ++k) {
-        const double lower = e.Z[k] + e.PositionFromSurface;
+        const double lower = e.Z[k] + top;
         ApplyFill(painter, e.P[k], e.C[k]);
         PaintLayer(painter, width, row(upper), row(lower));
         painter.setBrush(Qt::SolidPattern);
@@ -260,8 +262,12 @@ DrawOutcome DrawSection(Section& section, TChart& chart, double viewTop, double 
             prepared[i] = PrepareValues(section.Boreholes[i], outcome.LeftOutPoints, cache);
     if (cache)
         cache->Sweep();
-    // Strips first, so that every group sees this repaint's edges whatever the list order.
-    for (carotagedata& e : section.Boreholes) {
+    // Strips and shifts first, so that every group sees this repaint's edges whatever the list
+    // order.
+    const std::vector<double> shifts = FlattenShifts(section);
+    for (size_t i = 0; i < section.Boreholes.size(); ++i) {
+        carotagedata& e = section.Boreholes[i];
+        e.Shift = shifts[i];
         const double d = StripHalfWidth(viewTop, viewBottom, e.Percent);
         e.ColumnLeft = e.HorizontalPosition - d;
         e.ColumnRight = e.HorizontalPosition + d;

@@ -46,8 +46,9 @@ struct DrawOptions {
     bool ColumnPictures = true;
 };
 
-// Turns the entries into what the chart shows: strips, curve series and column pictures. Needs
-// every entry's chart objects. viewTop and viewBottom are the vertical range drawn.
+// Turns the entries into what the chart shows: strips, curve series and column pictures, each
+// entry moved down by its shift when the section is flattened on a horizon. Needs every entry's
+// chart objects. viewTop and viewBottom are the vertical range drawn.
 DrawOutcome DrawSection(Section& section, TChart& chart, double viewTop, double viewBottom,
                         MeanCache* cache = nullptr, const DrawOptions& options = {});
 

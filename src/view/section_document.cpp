@@ -19,6 +19,8 @@ SectionDocument::SectionDocument() : Undo_(std::make_unique<QUndoStack>()) {
     PlainMargins_ = Chart1.Margins;
     Series1.SetParentChart(&Chart1);
     Series1.ShowInLegend = false;
+    Chart1.Underlay = [this](QPainter& p) { PaintUnitFills(p, Chart1, Correlation_); };
+    Chart1.Overlay = [this](QPainter& p) { PaintHorizonLines(p, Chart1, Correlation_); };
 }
 
 SectionDocument::~SectionDocument() {
@@ -131,7 +133,8 @@ void SectionDocument::SortByPosition() {
 
 SectionExtents SectionDocument::Extents() const {
     std::optional<PictureCorners> corners;
-    if (BackgroundSeries && BackgroundSeries->Count() >= 2)
+    // A flattened view hides the picture.
+    if (Model_.FlattenOn.empty() && BackgroundSeries && BackgroundSeries->Count() >= 2)
         corners = PictureCorners{BackgroundSeries->XValue(0), BackgroundSeries->YValue(0),
                                  BackgroundSeries->XValue(1), BackgroundSeries->YValue(1)};
     return ComputeExtents(Model_, corners);
@@ -157,7 +160,16 @@ RepaintOutcome SectionDocument::RepaintInView(const DrawOptions& options) {
         return outcome;
     const DrawRange range = RangeForDrawing(Chart1.LeftAxis.Minimum(), Chart1.LeftAxis.Maximum());
     Chart1.UpdateLayout();
+    const bool flattened = !Model_.FlattenOn.empty();
+    if (BackgroundTool)
+        BackgroundTool->Active = !flattened;
     const DrawOutcome drawn = DrawSection(Model_, Chart1, range.Top, range.Bottom, &Means, options);
+    std::vector<double> shifts;
+    shifts.reserve(Model_.Boreholes.size());
+    for (const carotagedata& e : Model_.Boreholes)
+        shifts.push_back(e.Shift);
+    Correlation_ = {Correlate(Model_, shifts), Model_.Horizons};
+    outcome.PictureHidden = flattened && BackgroundTool;
     outcome.Ran = true;
     outcome.ViewTop = range.Top;
     outcome.ViewBottom = range.Bottom;
@@ -187,6 +199,7 @@ SectionDocument::SectionOutcome SectionDocument::OpenSection(const std::string& 
         BackgroundTool = std::make_unique<TChartImageTool>();
         BackgroundTool->Series = BackgroundSeries.get();
         BackgroundTool->VerticalFlip = true; // upright on the downward depth axis
+        BackgroundTool->Background = true;
         BackgroundTool->Picture = std::move(picture);
         BackgroundTool->Active = true;
         BackgroundTool->SetParentChart(&Chart1);

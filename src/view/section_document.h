@@ -12,6 +12,7 @@
 #include "model/markers.h"
 #include "model/section.h"
 #include "model/view_extents.h"
+#include "view/correlation_paint.h"
 #include "view/renderer.h"
 
 #include <QMargins>
@@ -37,6 +38,9 @@ struct RepaintOutcome {
     double ViewTop = 0, ViewBottom = 0; // the vertical range handed to the renderer
     std::optional<std::string> Error;   // a renderer error, shown to the user
     int LeftOutPoints = 0;              // logarithmic curve values of 0 or below, not drawn
+    // The section picture is left out: the view is flattened on a horizon, which moves every
+    // entry by its own shift where the picture cannot follow.
+    bool PictureHidden = false;
 };
 
 // What the window brings up to date after a change; flags of SectionDocument::Changed.
@@ -199,8 +203,12 @@ public:
     // Draws the section in the view the chart's axes show now, whatever the number of entries: a
     // figure sets its own view and scale first.
     RepaintOutcome RepaintInView(const DrawOptions& options = {});
-    // The extents a fitted view shows: every entry and the section picture.
+    // The extents a fitted view shows: every entry, shifted when flattened, and the section
+    // picture unless flattened.
     SectionExtents Extents() const;
+    // The horizons' lines and unit fills as the last repaint placed them, in the view's
+    // coordinates; the chart paints them under the columns and over everything.
+    const Correlation& CorrelationGeometry() const { return Correlation_.Geometry; }
 
     // Lays the picture a section file names under the section, replacing the former one, and
     // repaints. A picture that is missing, or corners that are not four numbers, leave the former
@@ -256,6 +264,7 @@ private:
     bool ChartFurniture_ = false;
     QMargins PlainMargins_; // the chart's margins without the view option's room
     int DragSession_ = 0;
+    CorrelationPicture Correlation_;
     Section Model_;
 };
 

@@ -77,6 +77,45 @@ TEST_F(ChartPaint, AxesThenToolsInJoinOrderThenSeries) {
     }
 }
 
+// The owner's underlay goes over background tools and under the others, whatever the order they
+// joined; its overlay over the series. Both in pixels, clipped to the plot.
+TEST_F(ChartPaint, UnderlayBetweenBackgroundAndOtherToolsOverlayOverAll) {
+    TPointSeries wholeBox, smallBox;
+    wholeBox.XValuesOrder = smallBox.XValuesOrder = loNone;
+    wholeBox.AddXY(-100, -100, {}, clNone);
+    wholeBox.AddXY(1000, 1000, {}, clNone);
+    smallBox.AddXY(20, 20, {}, clNone);
+    smallBox.AddXY(60, 60, {}, clNone);
+    TChartImageTool column, background;
+    column.Series = &smallBox;
+    column.Picture = Solid(Qt::blue);
+    column.SetParentChart(&chart);
+    background.Series = &wholeBox;
+    background.Picture = Solid(Qt::red);
+    background.Background = true;
+    background.SetParentChart(&chart); // joins last, still painted first
+    TLineSeries line;
+    line.SeriesColor = Qt::green;
+    line.AddXY(-100, 40);
+    line.AddXY(1000, 40);
+    line.SetParentChart(&chart);
+    const QRect plot = chart.PlotRect();
+    chart.Underlay = [&](QPainter& p) {
+        p.fillRect(QRect(x0 + 10, y0 + 10, 80, 80), Qt::yellow);
+        p.fillRect(QRect(0, 0, plot.left(), 20), Qt::yellow); // outside the plot
+    };
+    chart.Overlay = [&](QPainter& p) { p.fillRect(QRect(x0 + 50, y0, 1, 100), Qt::magenta); };
+
+    const QImage image = Render(chart);
+    EXPECT_EQ(At(image, 5, 30), Rgb(Qt::red));
+    EXPECT_EQ(At(image, 15, 30), Rgb(Qt::yellow));
+    EXPECT_EQ(At(image, 30, 30), Rgb(Qt::blue));
+    EXPECT_EQ(At(image, 30, 40), Rgb(Qt::green));
+    EXPECT_EQ(At(image, 50, 30), Rgb(Qt::magenta));
+    EXPECT_EQ(At(image, 50, 40), Rgb(Qt::magenta));
+    EXPECT_EQ(image.pixel(2, 2), Rgb(Qt::white));
+}
+
 TEST_F(ChartPaint, InactiveSeriesIsNotDrawn) {
     TLineSeries line;
     line.SetParentChart(&chart);
