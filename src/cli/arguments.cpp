@@ -16,8 +16,8 @@ struct CommandShape {
 
 const std::map<std::string, CommandShape>& Commands() {
     static const std::map<std::string, CommandShape> commands = {
-        {"dump", {1, {"--view", "--section"}}},
-        {"render", {2, {"--size", "--section"}}},
+        {"dump", {1, {"--view", "--section", "--flatten"}}},
+        {"render", {2, {"--size", "--section", "--flatten"}}},
         {"export-bitmaps", {2, {"--size"}}},
         {"save", {2, {}}},
         {"las-dump", {1, {}}},
@@ -37,9 +37,11 @@ const std::map<std::string, CommandShape>& Commands() {
 std::string UsageText() {
     return "Usage:\n"
            "  kalvero-cli dump PROJECT.crt [--view WIDTHxHEIGHT] [--section FILE.sec]\n"
+           "      [--flatten NAME|none]\n"
            "  kalvero-cli save PROJECT.crt OUT.crt\n"
            "  kalvero-cli render PROJECT.crt OUT.png|OUT.svg|OUT.pdf [--size WIDTHxHEIGHT] "
            "[--section FILE.sec]\n"
+           "      [--flatten NAME|none]\n"
            "  kalvero-cli export-bitmaps PROJECT.crt FOLDER [--size WIDTHxHEIGHT]\n"
            "  kalvero-cli las-dump FILE.las\n"
            "  kalvero-cli import-las PROJECT.crt FILE.las OUT.crt --curve MNEMONIC [--curve ...]\n"
@@ -71,6 +73,8 @@ std::string UsageText() {
            "--section FILE.sec  first lays that section file's picture under the section\n"
            "--view WIDTHxHEIGHT  also repaints on a chart of that size and adds the \"view\" "
            "object\n"
+           "--flatten NAME  hangs the view on horizon NAME instead of the project's choice\n"
+           "       (kept in NAME.kalvero beside it); --flatten none: not flattened\n"
            "\n"
            "Exit status: 0 success, 1 a file could not be opened, read or written, 2 usage "
            "error.\n";

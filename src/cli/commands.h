@@ -62,5 +62,9 @@ int RunFigure(const CliArguments& args);
 class SectionDocument;
 std::unique_ptr<QGuiApplication> StartGui();
 std::optional<int> OpenAll(SectionDocument& doc, const CliArguments& args, PixelSize size);
+// --flatten NAME hangs the view on that horizon instead of the one the project keeps, --flatten
+// none on none. Returns the usage-error status, after saying so, for a horizon the project does
+// not have.
+std::optional<int> ApplyFlatten(SectionDocument& doc, const CliArguments& args);
 
 } // namespace kalvero

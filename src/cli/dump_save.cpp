@@ -51,7 +51,33 @@ void WriteEntry(JsonWriter& json, const carotagedata& e) {
     for (const auto& [depth, value] : e.Points)
         json.BeginArray().Number(depth).Number(value).EndArray();
     json.EndArray();
+    json.Key("markers").BeginArray();
+    for (const Marker& m : e.Markers) {
+        json.BeginObject();
+        json.Key("name").String(m.Name);
+        json.Key("depth").Number(m.Depth);
+        json.EndObject();
+    }
+    json.EndArray();
     json.EndObject();
+}
+
+void WriteHorizons(JsonWriter& json, const Section& section) {
+    json.Key("horizons").BeginArray();
+    for (const Horizon& h : section.Horizons) {
+        json.BeginObject();
+        json.Key("name").String(h.Name);
+        json.Key("lineColor").Integer(h.LineColor);
+        json.Key("style").Integer(h.Style);
+        json.Key("width").Integer(h.Width);
+        json.Key("fillPattern").Integer(h.FillPattern);
+        json.Key("fillColor").Integer(h.FillColor);
+        json.Key("span").Bool(h.Span);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("flatten");
+    section.FlattenOn.empty() ? json.Null() : json.String(section.FlattenOn);
 }
 
 void Flush(std::string& out) {
@@ -72,6 +98,7 @@ void WriteSectionJson(const Section& section, std::string& out, bool close) {
             Flush(out);
     }
     json.EndArray();
+    WriteHorizons(json, section);
     if (close)
         json.EndObject();
 }

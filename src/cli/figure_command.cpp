@@ -91,12 +91,11 @@ int RunFigure(const CliArguments& args) {
     settings.Page = PaperSize::A4;
     if (const auto problem = ReadOptions(args, settings, dpi))
         return UsageError(*problem);
-    // Horizons come with markers; a section without them has none to flatten on.
-    if (const std::string* horizon = Value(args, "--flatten"))
-        return UsageError("no horizon named \"" + *horizon + "\"");
     auto gui = StartGui();
     SectionDocument doc;
     if (auto status = OpenAll(doc, args, PixelSize{963, 447}))
+        return *status;
+    if (auto status = ApplyFlatten(doc, args))
         return *status;
     const FigureChoices kept = FigureChoicesFrom(doc.Model().FigureOptions);
     settings = kept.Settings;

@@ -36,6 +36,48 @@ std::unique_ptr<QGuiApplication> StartGui() {
 
 namespace {
 
+// The horizons' geometry in the view's coordinates, named by horizon.
+void WriteCorrelationJson(JsonWriter& json, const SectionDocument& doc) {
+    const Section& section = doc.Model();
+    const Correlation& geometry = doc.CorrelationGeometry();
+    json.Key("shifts").BeginArray();
+    for (const carotagedata& e : section.Boreholes)
+        json.Number(e.Shift);
+    json.EndArray();
+    const auto segments = [&](const char* key, const std::vector<ChartSegment>& list) {
+        json.Key(key).BeginArray();
+        for (const ChartSegment& s : list) {
+            json.BeginArray().Number(s.From.X).Number(s.From.Y);
+            json.Number(s.To.X).Number(s.To.Y).EndArray();
+        }
+        json.EndArray();
+    };
+    json.Key("correlation").BeginArray();
+    for (const HorizonLine& line : geometry.Lines) {
+        json.BeginObject();
+        json.Key("horizon").String(section.Horizons[line.Horizon].Name);
+        segments("segments", line.Segments);
+        segments("ticks", line.Ticks);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("unitFills").BeginArray();
+    for (const UnitFill& fill : geometry.Fills) {
+        json.BeginObject();
+        json.Key("horizon").String(section.Horizons[fill.Horizon].Name);
+        json.Key("polygons").BeginArray();
+        for (const ChartPolygon& polygon : fill.Polygons) {
+            json.BeginArray();
+            for (const ChartPoint& p : polygon)
+                json.BeginArray().Number(p.X).Number(p.Y).EndArray();
+            json.EndArray();
+        }
+        json.EndArray();
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
 void WriteViewJson(const SectionDocument& doc, const RepaintOutcome& outcome, std::string& out) {
     out += ','; // after the "entries" of the section written before
     JsonWriter json(out);
@@ -78,6 +120,7 @@ void WriteViewJson(const SectionDocument& doc, const RepaintOutcome& outcome, st
         json.EndObject();
     }
     json.EndArray();
+    WriteCorrelationJson(json, doc);
     json.EndObject();
 }
 
@@ -109,12 +152,26 @@ std::optional<int> OpenAll(SectionDocument& doc, const CliArguments& args, Pixel
     return std::nullopt;
 }
 
+std::optional<int> ApplyFlatten(SectionDocument& doc, const CliArguments& args) {
+    const auto given = args.Values.find("--flatten");
+    if (given == args.Values.end())
+        return std::nullopt;
+    const std::string horizon = given->second == "none" ? std::string() : given->second;
+    if (horizon == doc.Model().FlattenOn || doc.SetFlatten(horizon))
+        return std::nullopt;
+    std::fprintf(stderr, "kalvero-cli: no horizon named \"%s\"\n\n%s", horizon.c_str(),
+                 UsageText().c_str());
+    return ExitUsage;
+}
+
 int RunDump(const CliArguments& args) {
     std::unique_ptr<QGuiApplication> gui;
     if (args.View || args.SectionFile)
         gui = StartGui();
     SectionDocument doc;
     if (auto status = OpenAll(doc, args, args.View.value_or(PixelSize{963, 447})))
+        return *status;
+    if (auto status = ApplyFlatten(doc, args))
         return *status;
     std::string out;
     WriteSectionJson(doc.Model(), out, false);
@@ -139,6 +196,8 @@ int RunRender(const CliArguments& args) {
     auto gui = StartGui();
     SectionDocument doc;
     if (auto status = OpenAll(doc, args, args.Size.value_or(PixelSize{1920, 1080})))
+        return *status;
+    if (auto status = ApplyFlatten(doc, args))
         return *status;
     RepaintAfterOpening(doc);
     if (FileStatus error = ExportPicture(doc.Chart1, target))

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <sys/wait.h>
 
@@ -53,7 +54,9 @@ TEST(Cli, DumpPrintsTheProject) {
           "100_0.txt\",\"kind\":2,\"logarithmic\":false,\"horizontalPosition\":100,"
           "\"positionFromSurface\":0,\"percent\":3,\"normType\":0,\"dataIndex\":0,"
           "\"curveColor\":0,\"H\":[5,7.5],\"Z\":[5,12.5],\"C\":[255,65280],\"P\":[0,2],",
-          "\"positionFromSurface\":2.5", "\"points\":[[0,10],[1,12.5],[2,11]]}]}\n"})
+          "\"positionFromSurface\":2.5",
+          "\"points\":[[0,10],[1,12.5],[2,11]],\"markers\":[]}],\"horizons\":[],"
+          "\"flatten\":null}\n"})
         EXPECT_NE(run.Out.find(part), std::string::npos) << part;
 }
 
@@ -146,8 +149,27 @@ TEST(Cli, DumpWithView) {
           "\"columnRight\":100.375,\"curveMean\":0,\"curveMin\":0,\"curveMax\":0,"
           "\"series\":[[99.625,0,\"\",false],[100.375,12.5,\"\",false]],\"picture\":[",
           "{\"columnLeft\":249.625,\"columnRight\":250.375,",
-          "\"series\":[[249.25,0,\"\",true],[250,1,\"\",true],", "\"picture\":null}]}}\n"})
+          "\"series\":[[249.25,0,\"\",true],[250,1,\"\",true],",
+          "\"picture\":null}],\"shifts\":[0,0],\"correlation\":[],\"unitFills\":[]}}\n"})
         EXPECT_NE(run.Out.find(part), std::string::npos) << part << "\n" << run.Out;
+}
+
+// --flatten takes a horizon of the project or none; the demo has no horizons.
+TEST(Cli, FlattenOnAHorizonOfTheProject) {
+    const CliRun none = RunCli("dump " + Example + "demo.crt --flatten none");
+    ASSERT_EQ(none.Status, 0) << none.Err;
+    EXPECT_NE(none.Out.find("\"flatten\":null}\n"), std::string::npos);
+    TempFolder folder;
+    for (const std::string command :
+         {"dump " + Example + "demo.crt --view 300x200 --flatten Top",
+          "render " + Example + "demo.crt " + (folder / "out.png") + " --flatten 'Top sand'"}) {
+        const CliRun unknown = RunCli(command);
+        EXPECT_EQ(unknown.Status, 2) << command;
+        EXPECT_NE(unknown.Err.find("no horizon named \""), std::string::npos) << unknown.Err;
+        EXPECT_TRUE(unknown.Out.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.png"));
+    EXPECT_EQ(RunCli("dump " + Example + "demo.crt --flatten").Status, 2);
 }
 
 TEST(Cli, SectionFileAndBitmaps) {
