@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <string>
+
 using namespace kalvero;
 
 namespace {
@@ -65,6 +68,51 @@ void RepaintZoomed(benchmark::State& state) {
         QPainter painter(&image);
         doc.Chart1.Paint(painter);
     }
+}
+
+// The medium project correlated: 20 horizons, every other one with a unit fill, picked in every
+// entry (each entry's depths spread over its own range); argument 1 flattens the view on the
+// tenth. A repaint as the window's, with the chart painted.
+void RepaintWithHorizons(benchmark::State& state) {
+    BenchDocument doc;
+    doc.ReadProjectFile(BigProjectFile("medium", MediumProject));
+    doc.Chart1.SetSize(QSize(1920, 1080));
+    Section section = doc.Model();
+    constexpr int HorizonCount = 20;
+    for (int h = 0; h < HorizonCount; ++h) {
+        Horizon horizon;
+        horizon.Name = "Horizon " + std::to_string(h + 1);
+        horizon.LineColor = 0x0000FF * (h % 2) + 0x008000 * ((h + 1) % 2);
+        horizon.Style = h % 3;
+        horizon.FillPattern = h % 2 ? -1 : 8 + h;
+        horizon.FillColor = 0x40A0E0 + h * 0x000101;
+        section.Horizons.push_back(horizon);
+    }
+    for (size_t i = 0; i < section.Boreholes.size(); ++i) {
+        carotagedata& e = section.Boreholes[i];
+        const double deepest = !e.Z.empty()        ? e.Z.back()
+                               : !e.Points.empty() ? e.Points.back().first
+                                                   : 100.0;
+        for (int h = 0; h < HorizonCount; ++h)
+            e.Markers.push_back(
+                {section.Horizons[size_t(h)].Name,
+                 deepest * (h + 0.5 + 0.3 * std::sin(double(i + h))) / HorizonCount});
+    }
+    if (state.range(0) == 1)
+        section.FlattenOn = section.Horizons[9].Name;
+    doc.ResetSection(std::move(section));
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        doc.Repaint(false);
+        QPainter painter(&image);
+        doc.Chart1.Paint(painter);
+    }
+    state.counters["segments"] = [&] {
+        double count = 0;
+        for (const HorizonLine& line : doc.CorrelationGeometry().Lines)
+            count += double(line.Segments.size());
+        return count;
+    }();
 }
 
 // Adding a layer to a borehole and taking it back, each step repainted from the change signal as
@@ -129,6 +177,7 @@ BENCHMARK(EditAndRepaint)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Repaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RepaintFirst)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RepaintZoomed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RepaintWithHorizons)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
