@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 class QAction;
 class QCloseEvent;
@@ -235,8 +234,15 @@ private:
     std::unique_ptr<FileDialogs> dialogs_;
     int leftOutPoints_ = 0;
     bool viewMoved_ = false;
-    // The marker a drag of the chart moves: its entry and horizon.
-    std::optional<std::pair<size_t, std::string>> draggedMarker_;
+    bool pictureHidden_ = false; // flattened: the section picture is left out
+    // The marker a drag of the chart moves. Its entry's shift is kept from the press: dragging a
+    // marker of the horizon the view hangs on shifts the entry itself at every step.
+    struct DraggedMarker {
+        size_t Entry;
+        std::string Horizon;
+        double Shift;
+    };
+    std::optional<DraggedMarker> draggedMarker_;
     QStringList arguments_;
 };
 

@@ -229,6 +229,7 @@ void TForm1::abcToolbarButton1Click() {
 
 void TForm1::ShowRepaintOutcome(const RepaintOutcome& outcome, bool fromRepaintButton) {
     leftOutPoints_ = outcome.LeftOutPoints;
+    pictureHidden_ = outcome.PictureHidden;
     // Only the Repaint button keeps a zoomed view, and not for a section of one entry.
     if (outcome.Ran && (!fromRepaintButton || Doc.Model().Boreholes.size() == 1))
         viewMoved_ = false;
@@ -241,8 +242,14 @@ void TForm1::UpdateStatusNote() {
     QStringList notes;
     if (leftOutPoints_ > 0)
         notes << tr("Logarithmic curves: %1 values of 0 or below left out").arg(leftOutPoints_);
+    if (pictureHidden_)
+        notes << tr("Flattened on %1: the section picture is hidden")
+                     .arg(QString::fromStdString(Doc.Model().FlattenOn));
     if (viewMoved_)
-        notes << tr("Double-click the chart to see the whole section");
+        notes << (Chart1View->Picking()
+                      ? tr("Turn Pick markers off and double-click the chart to see the whole "
+                           "section")
+                      : tr("Double-click the chart to see the whole section"));
     StatusNote->setText(notes.join(QStringLiteral("   ")));
 }
 

@@ -46,7 +46,7 @@ std::string NewHorizonName(const std::vector<Horizon>& horizons) {
 }
 
 PickView ViewOf(const SectionDocument& doc) {
-    return {doc.Chart1.BottomAxis.Mapping(), doc.Chart1.LeftAxis.Mapping(), {}};
+    return {doc.Chart1.BottomAxis.Mapping(), doc.Chart1.LeftAxis.Mapping()};
 }
 
 } // namespace
@@ -153,6 +153,7 @@ void TForm1::RefillMarkers() {
 void TForm1::PickMarkers1Click(bool on) {
     Chart1View->SetPicking(on);
     draggedMarker_.reset();
+    UpdateStatusNote(); // how to see the whole section again
     if (on) {
         Chart1View->setFocus();
         LeftTabs->setCurrentWidget(MarkersTab1);
@@ -179,7 +180,7 @@ void TForm1::Chart1PickPressed(QPoint pixel) {
     const carotagedata& entry = Doc.Model().Boreholes[pick->Entry];
     if (pick->Marker) {
         // A press on a tick takes it for a drag; the press alone changes nothing.
-        draggedMarker_.emplace(pick->Entry, entry.Markers[*pick->Marker].Name);
+        draggedMarker_ = DraggedMarker{pick->Entry, entry.Markers[*pick->Marker].Name, entry.Shift};
         return;
     }
     const std::string name = PickedHorizon();
@@ -188,17 +189,18 @@ void TForm1::Chart1PickPressed(QPoint pixel) {
                                  MessageMs);
         return;
     }
+    const double shift = entry.Shift;
     if (Doc.AddMarker(pick->Entry, name, pick->Depth))
-        draggedMarker_.emplace(pick->Entry, name);
+        draggedMarker_ = DraggedMarker{pick->Entry, name, shift};
 }
 
 void TForm1::Chart1PickDragged(QPoint pixel) {
-    if (!draggedMarker_ || draggedMarker_->first >= Doc.Model().Boreholes.size())
+    if (!draggedMarker_ || draggedMarker_->Entry >= Doc.Model().Boreholes.size())
         return;
-    const size_t entry = draggedMarker_->first;
-    const PickView view = ViewOf(Doc);
-    Doc.DragMarker(entry, draggedMarker_->second,
-                   DepthAtRow(Doc.Model().Boreholes[entry], view.ShiftOf(entry), view, pixel.y()));
+    const size_t entry = draggedMarker_->Entry;
+    Doc.DragMarker(
+        entry, draggedMarker_->Horizon,
+        DepthAtRow(Doc.Model().Boreholes[entry], draggedMarker_->Shift, ViewOf(Doc), pixel.y()));
 }
 
 void TForm1::Chart1PickReleased(QPoint) {

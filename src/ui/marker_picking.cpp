@@ -46,12 +46,11 @@ std::optional<MarkerPick> PickAt(const Section& section, const PickView& view, Q
     if (!best)
         return std::nullopt;
     const carotagedata& entry = section.Boreholes[*best];
-    const double shift = view.ShiftOf(*best);
-    MarkerPick pick{*best, std::nullopt, DepthAtRow(entry, shift, view, pixel.y())};
+    MarkerPick pick{*best, std::nullopt, DepthAtRow(entry, entry.Shift, view, pixel.y())};
     double nearest = TickTolerance;
     for (size_t m = 0; m < entry.Markers.size(); ++m) {
         const double row =
-            view.Y.Position(entry.Markers[m].Depth + entry.PositionFromSurface + shift);
+            view.Y.Position(entry.Markers[m].Depth + entry.PositionFromSurface + entry.Shift);
         const double distance = std::abs(row - pixel.y());
         if (distance <= nearest) {
             nearest = distance;

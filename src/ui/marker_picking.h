@@ -6,7 +6,6 @@
 #include <QPoint>
 
 #include <optional>
-#include <vector>
 
 namespace kalvero {
 
@@ -23,21 +22,19 @@ struct MarkerPick {
     double Depth = 0;
 };
 
-// The chart's two mappings as the last layout left them, and each entry's vertical shift of the
-// view (empty: none).
+// The chart's two mappings as the last layout left them.
 struct PickView {
     TChartAxis::TMapping X, Y;
-    std::vector<double> Shifts;
-    double ShiftOf(size_t entry) const { return entry < Shifts.size() ? Shifts[entry] : 0; }
 };
 
 // The depth below the entry's top at a pixel row: the pointer's depth less the entry's position
-// from surface and its shift.
+// from surface and its shift in a flattened view.
 double DepthAtRow(const carotagedata& entry, double shift, const PickView& view, double row);
 
-// The entry under the pixel: of the strips within StripTolerance, the nearest, the current entry
-// among equally near ones; then its tick nearest to the pointer, within TickTolerance. An entry
-// not drawn yet (a strip of no width at 0) is passed over.
+// The entry under the pixel, each entry shifted as the last repaint drew it: of the strips within
+// StripTolerance, the nearest, the current entry among equally near ones; then its tick nearest to
+// the pointer, within TickTolerance. An entry not drawn yet (a strip of no width at 0) is passed
+// over.
 std::optional<MarkerPick> PickAt(const Section& section, const PickView& view, QPointF pixel);
 
 } // namespace kalvero

@@ -4,8 +4,11 @@
 #include "ui/horizons_dialog.h"
 #include "ui/markers_tab.h"
 
+#include "../files/temp_folder.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -43,12 +46,12 @@ protected:
     QUndoStack& Stack() { return Form->Doc.UndoStack(); }
     MarkersTab& Tab() { return *Form->MarkersTab1; }
 
-    // The pixel in the middle of the entry's strip at a depth below its top.
-    QPoint PixelOf(size_t entry, double depth, double shift = 0) {
+    // The pixel in the middle of the entry's strip at a depth below its top, as drawn.
+    QPoint PixelOf(size_t entry, double depth) {
         const carotagedata& e = Model().Boreholes[entry];
         const TChart& chart = Form->Doc.Chart1;
         return {chart.BottomAxis.CalcPosValue((e.ColumnLeft + e.ColumnRight) / 2),
-                chart.LeftAxis.CalcPosValue(depth + e.PositionFromSurface + shift)};
+                chart.LeftAxis.CalcPosValue(depth + e.PositionFromSurface + e.Shift)};
     }
     // The depth one pixel row spans: what a click can hit.
     double RowDepth() {
@@ -333,6 +336,15 @@ TEST_F(MarkersWindowTest, FlattenOnListsTheHorizonsAndHangsTheViewOnOne) {
         s.Boreholes[1].Markers = {{"Top A", 20}};
         s.Boreholes[2].Markers = {{"Top A", 4}};
     });
+    // A section picture under the section, which a flattened view leaves out.
+    TempFolder folder;
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder / "picture.png")));
+    Form->OpenSection(QString::fromStdString(
+        folder.Write("profile.sec", folder / "picture.png" + "\r\n-50 0 250 60\r\n")));
+    ASSERT_TRUE(Dialogs->Errors.isEmpty());
+
     QStringList items;
     QAction* topA = nullptr;
     for (QAction* action : Form->FlattenMenu1->actions()) {
@@ -347,13 +359,26 @@ TEST_F(MarkersWindowTest, FlattenOnListsTheHorizonsAndHangsTheViewOnOne) {
     ASSERT_NE(topA, nullptr);
     topA->trigger();
     EXPECT_EQ(Model().FlattenOn, "Top A");
+    EXPECT_EQ(Form->StatusNote->text(), "Flattened on Top A: the section picture is hidden");
     for (QAction* action : Form->FlattenMenu1->actions())
         EXPECT_EQ(action->isChecked(), action->text() == "Top A");
+
+    // Flattened, each entry is drawn shifted: a click picks the depth in the entry, its shift
+    // taken off, and a tick is found where it is drawn.
+    ASSERT_EQ(Model().Boreholes[1].Shift, 10 - 25);
+    StartPicking("Top B");
+    Click(PixelOf(1, 30));
+    EXPECT_NEAR(DepthOf(1, "Top B"), 30, RowDepth());
+    Drag(PixelOf(2, 4), PixelOf(2, 9));
+    EXPECT_NEAR(DepthOf(2, "Top A"), 9, RowDepth());
+    Form->Undo1->trigger();
+    Form->Undo1->trigger();
 
     // Undo takes the flattening back, and None ends it.
     Form->Undo1->trigger();
     EXPECT_EQ(Model().FlattenOn, "");
     EXPECT_TRUE(Form->FlattenMenu1->actions().front()->isChecked());
+    EXPECT_EQ(Form->StatusNote->text(), "");
     Form->Redo1->trigger();
     Form->FlattenMenu1->actions().front()->trigger();
     EXPECT_EQ(Model().FlattenOn, "");
