@@ -1,6 +1,5 @@
 #include "cli/commands.h"
 #include "cli/json_writer.h"
-#include "files/atomic_write.h"
 #include "view/chart_objects.h"
 #include "view/picture_export.h"
 #include "view/section_document.h"
@@ -138,10 +137,8 @@ RepaintOutcome RepaintAfterOpening(SectionDocument& doc) {
 // status on failure.
 std::optional<int> OpenAll(SectionDocument& doc, const CliArguments& args, PixelSize size) {
     doc.Chart1.SetSize(QSize(size.Width, size.Height));
+    // The read settles a save cut short in the project's folder first, and tells of it.
     std::string notice;
-    if (FileStatus error = SettleInterruptedSave(args.Positional[0], &notice))
-        return Report(*error);
-    PrintNotice(notice);
     if (FileStatus error = doc.ReadProjectFile(args.Positional[0], {}, &notice))
         return Report(*error);
     PrintNotice(notice);

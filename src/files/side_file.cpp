@@ -81,7 +81,7 @@ public:
         else if (kind == "marker")
             problem = MarkerLine(f);
         else if (kind == "flatten")
-            problem = FlattenLine(f);
+            problem = FlattenLine(f, number);
         else if (kind == "unit")
             problem = UnitLine(f);
         else if (kind == "fillname")
@@ -116,8 +116,6 @@ public:
         }
         return Result;
     }
-
-    size_t FlattenLineNumber = 0;
 
 private:
     const char* HorizonLine(const std::vector<std::string_view>& f) {
@@ -175,10 +173,11 @@ private:
         return nullptr;
     }
 
-    const char* FlattenLine(const std::vector<std::string_view>& f) {
+    const char* FlattenLine(const std::vector<std::string_view>& f, size_t number) {
         if (f.size() != 2 || f[1].empty())
             return "a flatten line names one horizon";
         Flatten = std::string(f[1]);
+        FlattenLineNumber = number;
         return nullptr;
     }
 
@@ -212,6 +211,7 @@ private:
     std::set<std::pair<size_t, std::string>> Held;
     std::vector<std::pair<size_t, Marker>> Markers;
     std::string Flatten;
+    size_t FlattenLineNumber = 0;
 };
 
 void ClearSideContent(Section& section) {
@@ -245,8 +245,6 @@ template <typename Lines> SideFileRead ReadLinesInto(Section& section, Lines&& n
             }
             continue;
         }
-        if (line.starts_with("flatten\t"))
-            reader.FlattenLineNumber = number;
         reader.Line(line, number);
     }
     return reader.Finish();
