@@ -35,6 +35,7 @@ SectionExtents ComputeExtents(const Section& section,
         bottoms.Raise(picture->Y2);
     }
     const std::vector<double> shifts = FlattenShifts(section);
+    const bool flattened = !section.FlattenOn.empty();
     for (size_t i = 0; i < section.Boreholes.size(); ++i) {
         const carotagedata& entry = section.Boreholes[i];
         const double top = entry.PositionFromSurface + shifts[i];
@@ -46,6 +47,12 @@ SectionExtents ComputeExtents(const Section& section,
             bottoms.Raise(entry.Z.back() + top);
         if (!entry.Points.empty())
             bottoms.Raise(entry.Points.back().first + top);
+        // A curve is drawn at its own depths plus its shift, so a flattened view that lifts it
+        // above the others must still show all of it.
+        if (flattened && !entry.Points.empty()) {
+            tops.Lower(entry.Points.front().first + shifts[i]);
+            bottoms.Raise(entry.Points.back().first + shifts[i]);
+        }
     }
     SectionExtents e;
     e.MinX = x.Low.value_or(x.High.value_or(0));

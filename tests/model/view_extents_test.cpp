@@ -77,4 +77,17 @@ TEST(ComputeExtents, FromTheSectionsOwnValues) {
     }
 }
 
+// Flattened, a curve lifted above every top by its shift is still seen whole: its points are drawn
+// at their own depths plus the shift.
+TEST(ComputeExtents, FlattenedTakesTheShiftedCurves) {
+    Section s = SectionOf({{0, 0, {50}}, {10, 30, {}, {{0, 1}, {40, 2}}}});
+    s.Horizons.push_back({.Name = "T"});
+    s.Boreholes[0].Markers.push_back({"T", 10});
+    s.Boreholes[1].Markers.push_back({"T", 5}); // at 35, so its shift is 10 - 35
+    EXPECT_EQ(ArrayOf(ComputeExtents(s, {})), (Extents{0, 10, 0, 70}));
+    s.FlattenOn = "T";
+    // Tops 0 and 30 - 25 = 5, bottoms 50 and 40 + 30 - 25 = 45; the curve drawn from -25 to 15.
+    EXPECT_EQ(ArrayOf(ComputeExtents(s, {})), (Extents{0, 10, -25, 50}));
+}
+
 } // namespace
