@@ -156,6 +156,10 @@ void PaintHorizonLines(QPainter& painter, const TChart& chart, const Correlation
         QPointF origin(at.x() + 3, at.y() + (metrics.ascent() - metrics.descent()) / 2.0);
         if (origin.x() + width > chart.PlotRect().right())
             origin = QPointF(at.x() - 3 - width, at.y() - metrics.descent() - 2);
+        // On a light ground, so that the name reads over the fills and columns it stands on.
+        const QRectF ground(origin.x() - 1, origin.y() - metrics.ascent(), width + 2,
+                            metrics.height());
+        painter.fillRect(ground, QColor(255, 255, 255, 200));
         painter.setPen(ColorFromValue(h.LineColor));
         painter.drawText(origin, name);
     }
