@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 using namespace kalvero;
 
@@ -64,6 +65,76 @@ void RepaintZoomed(benchmark::State& state) {
     doc.Chart1.LeftAxis.SetMinMax(200, 600);
     QImage image(1920, 1080, QImage::Format_RGB32);
     for (auto _ : state) {
+        doc.Repaint(true);
+        QPainter painter(&image);
+        doc.Chart1.Paint(painter);
+    }
+}
+
+// A fresh section of the project's entries, without chart objects: nothing drawn is known yet.
+Section WithoutChartObjects(const Section& section) {
+    Section fresh = section;
+    for (carotagedata& e : fresh.Boreholes) {
+        e.Series.reset();
+        e.ImageTool.reset();
+    }
+    return fresh;
+}
+
+// The first repaint of a project as opening it starts, reading excluded: every curve, statistic
+// and column picture is made anew, then the chart is painted.
+void RepaintOpened(benchmark::State& state, const char* name, BigProjectShape shape) {
+    SectionDocument doc;
+    doc.ReadProjectFile(BigProjectFile(name, shape));
+    doc.Chart1.SetSize(QSize(1920, 1080));
+    const Section read = WithoutChartObjects(doc.Model());
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.ResetSection(WithoutChartObjects(read));
+        state.ResumeTiming();
+        doc.Repaint(false);
+        QPainter painter(&image);
+        doc.Chart1.Paint(painter);
+    }
+}
+
+// Panning as a drag does: 24 pixels across and 8 down per step, ten steps one way and ten back,
+// each step repainted in the view it shows and painted. Nothing of the section changes.
+void RepaintPanned(benchmark::State& state, const char* name, BigProjectShape shape) {
+    SectionDocument doc;
+    doc.ReadProjectFile(BigProjectFile(name, shape));
+    doc.Chart1.SetSize(QSize(1920, 1080));
+    doc.Repaint(false);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    int step = 0;
+    for (auto _ : state) {
+        const int sign = step++ % 20 < 10 ? 1 : -1;
+        doc.Chart1.PanByPixels(24 * sign, 8 * sign);
+        doc.Repaint(true);
+        QPainter painter(&image);
+        doc.Chart1.Paint(painter);
+    }
+}
+
+// Zooming as wheel steps about a point left of the middle: six steps in by 1.25 each way, six
+// back out, each a new scale repainted and painted.
+void RepaintZoomedBySteps(benchmark::State& state, const char* name, BigProjectShape shape) {
+    SectionDocument doc;
+    doc.ReadProjectFile(BigProjectFile(name, shape));
+    doc.Chart1.SetSize(QSize(1920, 1080));
+    doc.Repaint(false);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    const auto zoom = [&](TChartAxis& axis, int pixel, double factor) {
+        const double at = axis.CalcPosPoint(pixel);
+        axis.SetMinMax(at - (at - axis.Minimum()) / factor, at + (axis.Maximum() - at) / factor);
+    };
+    int step = 0;
+    for (auto _ : state) {
+        const double factor = step++ % 12 < 6 ? 1.25 : 1 / 1.25;
+        doc.Chart1.UpdateLayout();
+        zoom(doc.Chart1.BottomAxis, 700, factor);
+        zoom(doc.Chart1.LeftAxis, 400, factor);
         doc.Repaint(true);
         QPainter painter(&image);
         doc.Chart1.Paint(painter);
@@ -182,6 +253,19 @@ BENCHMARK(RepaintWithHorizons)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->U
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    for (const auto& [name, shape] :
+         {std::pair{"medium", MediumProject}, std::pair{"large", LargeProject}}) {
+        const std::string prefix = std::string("Repaint/") + name;
+        benchmark::RegisterBenchmark((prefix + "/first").c_str(), RepaintOpened, name, shape)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((prefix + "/pan").c_str(), RepaintPanned, name, shape)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((prefix + "/zoom").c_str(), RepaintZoomedBySteps, name, shape)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
