@@ -45,6 +45,7 @@ constexpr FurnitureItem FurnitureItems[] = {
     {&FigureFurniture::AxisTitles, "Axis titles"},
     {&FigureFurniture::FillLegend, "Lithology legend"},
     {&FigureFurniture::CurveLegend, "Curve legend"},
+    {&FigureFurniture::HorizonLegend, "Horizon legend"},
     {&FigureFurniture::ScaleBars, "Scale bars"},
     {&FigureFurniture::TitleBlock, "Title block"},
 };

@@ -94,6 +94,8 @@ QPolygonF CutPolygon(QPolygonF polygon, const Box& box) {
     return polygon;
 }
 
+} // namespace
+
 QPen HorizonPen(const Horizon& h) {
     QPen pen(ColorFromValue(h.LineColor));
     pen.setWidth(std::clamp(h.Width, 1, 64));
@@ -101,8 +103,6 @@ QPen HorizonPen(const Horizon& h) {
     pen.setCapStyle(Qt::FlatCap);
     return pen;
 }
-
-} // namespace
 
 void PaintUnitFills(QPainter& painter, const TChart& chart, const CorrelationPicture& picture) {
     const Box box = CutBox(chart);

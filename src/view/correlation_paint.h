@@ -4,6 +4,8 @@
 #include "model/correlation.h"
 #include "model/section.h"
 
+#include <QPen>
+
 #include <vector>
 
 class QPainter;
@@ -16,6 +18,9 @@ struct CorrelationPicture {
     Correlation Geometry;
     std::vector<Horizon> Horizons;
 };
+
+// The pen of a horizon's line: its colour, style and width in pixels.
+QPen HorizonPen(const Horizon& h);
 
 // Fills each unit polygon by the layers' fill rule, without outline. In the chart's pixels; the
 // caller clips to the plot.

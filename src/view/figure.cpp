@@ -1,5 +1,6 @@
 #include "view/figure.h"
 
+#include "model/markers.h"
 #include "model/view_extents.h"
 #include "view/chart_objects.h"
 #include "view/figure_plan.h"
@@ -128,6 +129,12 @@ void CollectContents(const Section& section, const FigureSettings& settings, Fig
                                legend.elidedText(label, Qt::ElideRight, plan.Px(CurveLabelMax)),
                                QString::fromStdString(CurveRangeText(group)), group.Logarithmic});
     }
+    // The horizons drawn: those some entry holds a marker of, in the section's order.
+    for (const Horizon& h : settings.Show.HorizonLegend ? section.Horizons : std::vector<Horizon>())
+        if (std::any_of(section.Boreholes.begin(), section.Boreholes.end(),
+                        [&](const carotagedata& e) { return FindMarker(e, h.Name).has_value(); }))
+            plan.Horizons.push_back({h, legend.elidedText(QString::fromStdString(h.Name),
+                                                          Qt::ElideRight, plan.Px(CurveLabelMax))});
 }
 
 // The width of the depth labels the chart writes on a plot of the given height.
@@ -194,7 +201,8 @@ struct Furniture {
 
 Furniture LayOutFurniture(const FigurePlan& plan, double width) {
     Furniture f;
-    for (const SizeMm size : {FillLegendSize(plan), CurveLegendSize(plan), ScaleBoxSize(plan)})
+    for (const SizeMm size :
+         {FillLegendSize(plan), CurveLegendSize(plan), HorizonLegendSize(plan), ScaleBoxSize(plan)})
         if (size.Width > 0)
             f.Sizes.push_back(size);
     f.Placed = FlowBoxes(f.Sizes, width, Gap);
@@ -371,12 +379,14 @@ std::optional<std::string> LayOut(SectionDocument& doc, const FigureSettings& se
     const Furniture furniture = LayOutFurniture(plan, fitted ? std::max(band, region.Width) : band);
     const double top = plan.Plot.bottom() + plan.BottomBand + Gap;
     std::vector<QRectF*> boxes;
-    for (QRectF* box : {&plan.FillBox, &plan.CurveBox, &plan.ScaleBox})
+    for (QRectF* box : {&plan.FillBox, &plan.CurveBox, &plan.HorizonBox, &plan.ScaleBox})
         *box = QRectF();
     if (!plan.Fills.empty())
         boxes.push_back(&plan.FillBox);
     if (!plan.Curves.empty())
         boxes.push_back(&plan.CurveBox);
+    if (!plan.Horizons.empty())
+        boxes.push_back(&plan.HorizonBox);
     if (plan.Show.ScaleBars)
         boxes.push_back(&plan.ScaleBox);
     for (size_t k = 0; k < boxes.size(); ++k) {

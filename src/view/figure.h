@@ -32,6 +32,7 @@ struct FigureFurniture {
     bool AxisTitles = true;
     bool FillLegend = true;
     bool CurveLegend = true;
+    bool HorizonLegend = true;
     bool ScaleBars = true; // with the scales written out
     bool TitleBlock = true;
     bool operator==(const FigureFurniture&) const = default;

@@ -2,6 +2,7 @@
 // crop marks. Each box is measured and painted here by the same numbers.
 #include "view/figure_plan.h"
 
+#include "view/correlation_paint.h"
 #include "view/fills.h"
 
 #include <QFontMetricsF>
@@ -188,6 +189,16 @@ SizeMm FillLegendSize(const FigurePlan& plan) {
     return {width, TitleRow(plan) + FillRowsPerColumn(plan) * RowHeight(plan) - RowGap};
 }
 
+SizeMm HorizonLegendSize(const FigurePlan& plan) {
+    if (plan.Horizons.empty())
+        return {};
+    double width = TextWidth(plan, plan.Fonts.LegendTitle, "Horizons");
+    for (const HorizonRow& row : plan.Horizons)
+        width =
+            std::max(width, SwatchWidth + TextGap + TextWidth(plan, plan.Fonts.Legend, row.Name));
+    return {width, TitleRow(plan) + double(plan.Horizons.size()) * RowHeight(plan) - RowGap};
+}
+
 SizeMm CurveLegendSize(const FigurePlan& plan) {
     if (plan.Curves.empty())
         return {};
@@ -351,6 +362,40 @@ void PaintCurveLegend(QPainter& painter, const FigurePlan& plan) {
         if (row.Logarithmic)
             Text(painter, plan, QRectF(x, cell.top(), c.Log, textHeight),
                  Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("log"));
+    }
+}
+
+void PaintHorizonLegend(QPainter& painter, const FigurePlan& plan) {
+    if (plan.Horizons.empty())
+        return;
+    const QRectF& box = plan.HorizonBox;
+    painter.setPen(Qt::black);
+    painter.setFont(plan.Fonts.LegendTitle);
+    Text(painter, plan, QRectF(box.left(), box.top(), box.width(), TitleRow(plan)),
+         Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Horizons"));
+    const double textHeight = TextHeight(plan, plan.Fonts.Legend);
+    for (size_t k = 0; k < plan.Horizons.size(); ++k) {
+        const Horizon& h = plan.Horizons[k].Value;
+        const double y = box.top() + TitleRow(plan) + double(k) * RowHeight(plan);
+        // As the section shows it: the line, with the unit it tops filled below it.
+        const QRect swatch =
+            ToPixels(plan, QRectF(box.left(), y, SwatchWidth, SwatchHeight)).toRect();
+        if (h.FillPattern >= 0) {
+            painter.setRenderHint(QPainter::LosslessImageRendering, true);
+            PaintFill(painter, swatch, h.FillPattern, h.FillColor);
+            painter.setPen(LinePen(plan, LineWidth / 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(swatch);
+        }
+        const double lineY = h.FillPattern >= 0 ? swatch.top() : swatch.center().y();
+        painter.setPen(HorizonPen(h));
+        painter.drawLine(QPointF(swatch.left(), lineY), QPointF(swatch.right() + 1, lineY));
+        painter.setPen(Qt::black);
+        painter.setFont(plan.Fonts.Legend);
+        Text(painter, plan,
+             QRectF(box.left() + SwatchWidth + TextGap, y + (SwatchHeight - textHeight) / 2,
+                    box.width() - SwatchWidth - TextGap, textHeight),
+             Qt::AlignLeft | Qt::AlignVCenter, plan.Horizons[k].Name);
     }
 }
 

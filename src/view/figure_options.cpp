@@ -19,11 +19,12 @@ struct FurnitureKey {
     bool FigureFurniture::*Field;
 };
 
-constexpr std::array<FurnitureKey, 6> FurnitureKeys{{
+constexpr std::array<FurnitureKey, 7> FurnitureKeys{{
     {"entry-labels", &FigureFurniture::EntryLabels},
     {"axis-titles", &FigureFurniture::AxisTitles},
     {"fill-legend", &FigureFurniture::FillLegend},
     {"curve-legend", &FigureFurniture::CurveLegend},
+    {"horizon-legend", &FigureFurniture::HorizonLegend},
     {"scale-bars", &FigureFurniture::ScaleBars},
     {"title-block", &FigureFurniture::TitleBlock},
 }};

@@ -95,6 +95,7 @@ void Figure::PaintDrawing(QPainter& painter) {
     PaintAxisTitles(painter, plan);
     PaintFillLegend(painter, plan);
     PaintCurveLegend(painter, plan);
+    PaintHorizonLegend(painter, plan);
     PaintScaleBox(painter, plan);
 }
 

@@ -47,6 +47,11 @@ struct CurveRow {
     bool Logarithmic = false;
 };
 
+struct HorizonRow {
+    Horizon Value;
+    QString Name;
+};
+
 struct TitleBlockText {
     QString Title, Project, Author, Date, Scales;
 };
@@ -68,9 +73,10 @@ struct FigurePlan {
     std::vector<EntryLabel> Labels;
     std::vector<FillRow> Fills;
     std::vector<CurveRow> Curves;
+    std::vector<HorizonRow> Horizons;
     ScaleBar Across, Down;
     // The furniture boxes; an empty rectangle for a legend with nothing to list.
-    QRectF FillBox, CurveBox, ScaleBox;
+    QRectF FillBox, CurveBox, HorizonBox, ScaleBox;
 
     // The pages.
     SizeMm Page;
@@ -102,6 +108,7 @@ double LabelZoneHeight(const FigurePlan& plan);
 // in the drawing's pixels (or the page's, for the title block and crop marks).
 SizeMm FillLegendSize(const FigurePlan& plan);
 SizeMm CurveLegendSize(const FigurePlan& plan);
+SizeMm HorizonLegendSize(const FigurePlan& plan);
 SizeMm ScaleBoxSize(const FigurePlan& plan);
 SizeMm TitleBlockSize(const FigurePlan& plan, double maxWidth);
 
@@ -109,6 +116,7 @@ void PaintEntryLabels(QPainter& painter, const FigurePlan& plan);
 void PaintAxisTitles(QPainter& painter, const FigurePlan& plan);
 void PaintFillLegend(QPainter& painter, const FigurePlan& plan);
 void PaintCurveLegend(QPainter& painter, const FigurePlan& plan);
+void PaintHorizonLegend(QPainter& painter, const FigurePlan& plan);
 void PaintScaleBox(QPainter& painter, const FigurePlan& plan);
 void PaintTitleBlock(QPainter& painter, const FigurePlan& plan, int page);
 void PaintCropMarks(QPainter& painter, const FigurePlan& plan, int page);

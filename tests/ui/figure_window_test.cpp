@@ -111,7 +111,7 @@ TEST_F(FigureWindowTest, ExportWritesTheChosenFigureAndKeepsTheChoices) {
         d.OrientationBox->setCurrentIndex(1);
         d.FitAcross->setChecked(false);
         d.AcrossScale->setValue(4000);
-        d.Furniture[4]->setChecked(false); // scale bars
+        d.Furniture[5]->setChecked(false); // scale bars
     });
     Form->ExportFigure1->trigger();
     EXPECT_TRUE(Dialogs->ModalScripts.empty());
@@ -147,7 +147,7 @@ TEST_F(FigureWindowTest, ExportWritesTheChosenFigureAndKeepsTheChoices) {
         EXPECT_FALSE(d.FitAcross->isChecked());
         EXPECT_EQ(d.AcrossScale->value(), 4000);
         EXPECT_TRUE(d.FitDown->isChecked());
-        EXPECT_FALSE(d.Furniture[4]->isChecked());
+        EXPECT_FALSE(d.Furniture[5]->isChecked());
     });
     Form->ExportFigure1->trigger();
     EXPECT_TRUE(std::filesystem::exists(Folder / "again.pdf"));

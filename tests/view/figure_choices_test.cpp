@@ -52,8 +52,8 @@ FigureChoices Choices(std::optional<double> h, std::optional<double> v,
 
 TEST(FigureOptions, ReadBackAsWritten) {
     FigureFurniture none;
-    none.EntryLabels = none.AxisTitles = none.FillLegend = none.CurveLegend = none.ScaleBars =
-        none.TitleBlock = false;
+    none.EntryLabels = none.AxisTitles = none.FillLegend = none.CurveLegend = none.HorizonLegend =
+        none.ScaleBars = none.TitleBlock = false;
     FigureFurniture some;
     some.FillLegend = some.TitleBlock = false;
     const FigureChoices cases[] = {
@@ -83,6 +83,7 @@ TEST(FigureOptions, ReadBackAsWritten) {
                                        {"axis-titles", "shown"},
                                        {"fill-legend", "shown"},
                                        {"curve-legend", "shown"},
+                                       {"horizon-legend", "shown"},
                                        {"scale-bars", "shown"},
                                        {"title-block", "shown"}};
     EXPECT_EQ(written, expected);
@@ -203,7 +204,7 @@ TEST_F(FigureChoicesTest, FurnitureLeftOutIsNeitherDrawnNorMeasured) {
     all.HorizontalScale = 2000;
     all.VerticalScale = 200;
     FigureSettings bare = all;
-    bare.Show = {false, false, false, false, false, false};
+    bare.Show = {false, false, false, false, false, false, false};
     const std::string full = Folder / "full.pdf", empty = Folder / "bare.pdf";
     ASSERT_EQ(ExportFigure(Doc, all, full, 100).Files.size(), 1u);
     ASSERT_EQ(ExportFigure(Doc, bare, empty, 100).Files.size(), 1u);

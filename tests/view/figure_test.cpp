@@ -165,6 +165,40 @@ TEST_F(FigureTest, LegendListsExactlyTheFillsInUse) {
         EXPECT_GE(Count(text, part), 1) << part;
 }
 
+// The horizons' legend lists each horizon some entry holds, once, in the section's order; one
+// without markers is not drawn and not listed. Each name is also written at its line's end.
+TEST_F(FigureTest, HorizonLegendListsTheHorizonsDrawn) {
+    ExpectTools();
+    Section section = SectionBuilder()
+                          .Borehole("B1", 0, 0, {{10, Red, Solid}, {10, Green, Sandstone}})
+                          .Borehole("B2", 50, 0, {{12, Red, Solid}, {10, Green, Sandstone}})
+                          .Build();
+    section.Horizons = {{.Name = "Clay top"}, {.Name = "Unpicked"}, {.Name = "Sand top"}};
+    section.Horizons[2].FillPattern = Sandstone;
+    for (carotagedata& e : section.Boreholes) {
+        e.Markers.push_back({"Sand top", e.Z[0]});
+        e.Markers.push_back({"Clay top", 1});
+    }
+    Open(std::move(section));
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        FigureSettings settings;
+        settings.Show.HorizonLegend = shown;
+        const std::string pdf = Folder / "horizons.pdf";
+        const FigureExport written = ExportFigure(Doc, settings, pdf, 100);
+        ASSERT_FALSE(written.Problem) << *written.Problem;
+        ASSERT_FALSE(written.Error) << written.Error->Text();
+        const std::string text = PdfText(Folder, pdf);
+        EXPECT_EQ(Count(text, "Horizons"), shown ? 1 : 0) << text;
+        EXPECT_EQ(Count(text, "Clay top"), shown ? 2 : 1);
+        EXPECT_EQ(Count(text, "Sand top"), shown ? 2 : 1);
+        EXPECT_EQ(Count(text, "Unpicked"), 0);
+        if (shown)
+            EXPECT_LT(text.find("Clay top", text.find("Horizons")),
+                      text.find("Sand top", text.find("Horizons")));
+    }
+}
+
 // The same figure as PNG, PDF and SVG: the PDF and SVG keep lines, patterns and text as such (no
 // column turned into a picture), and read back as pixels they show each fill as the PNG does:
 // about the same colour and the same pattern, give or take where the pattern starts.
