@@ -22,6 +22,11 @@ main_window_shown() {
     window_titled '^Kalvero'
 }
 
+# The title names the project once it is open (a busy machine may take a while).
+project_open() {
+    window_titled "^Kalvero - $(basename "$project")"
+}
+
 title_marked() {
     xdotool getwindowname "$window" | grep -q '\*$'
 }
@@ -39,7 +44,8 @@ inner() {
     pid=$!
     window=""
     wait_for main_window_shown 60 "no window after 60 s" || return 1
-    sleep 2 # the project opens a second after start
+    wait_for project_open 60 "the project was not open after 60 s" || return 1
+    sleep 1 # its first paint
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     # Into the table: the bottom depth of the second layer becomes 50.
     xdotool key --clearmodifiers Down Right 5 0 Return
