@@ -110,6 +110,37 @@ TEST(Cli, SaveCarriesTheSideFileAndTellsOfSkippedLines) {
     EXPECT_EQ(ReadBytes(folder / "copy.crt"), ReadBytes(Example + "demo.crt"));
 }
 
+// What the side file holds is in the dump: the markers with their entries, the horizons, the
+// flattening, and in the view the shifts and the line it gives.
+TEST(Cli, DumpShowsWhatTheSideFileHolds) {
+    TempFolder folder;
+    const std::string project = folder / "p.crt";
+    ASSERT_EQ(RunCli("save " + Example + "demo.crt " + project).Status, 0);
+    // The curve's top is 2.5 below the surface: its marker lies at 5.5, the borehole's at 4. (The
+    // strips are wider when flattened, as the view then reaches higher.)
+    folder.Write("p.kalvero", "Kalvero 1\r\nhorizon\tTop\t255\t1\t2\t-1\t16777215\t0\r\n"
+                              "marker\t0\tTop\t4\r\nmarker\t1\tTop\t3\r\nflatten\tTop\r\n");
+    const CliRun run = RunCli("dump " + project + " --view 300x200");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    for (const char* part :
+         {"\"markers\":[{\"name\":\"Top\",\"depth\":4}]}",
+          "\"markers\":[{\"name\":\"Top\",\"depth\":3}]}],",
+          "\"horizons\":[{\"name\":\"Top\",\"lineColor\":255,\"style\":1,\"width\":2,"
+          "\"fillPattern\":-1,\"fillColor\":16777215,\"span\":false}],\"flatten\":\"Top\"",
+          "\"shifts\":[0,-1.5],\"correlation\":[{\"horizon\":\"Top\",\"segments\":[[100.42,4,"
+          "249.58,4]],"})
+        EXPECT_NE(run.Out.find(part), std::string::npos) << part << "\n" << run.Out;
+    // --flatten none shows it as it lies.
+    const CliRun plain = RunCli("dump " + project + " --view 300x200 --flatten none");
+    ASSERT_EQ(plain.Status, 0) << plain.Err;
+    EXPECT_NE(plain.Out.find("\"flatten\":null,\"view\""), std::string::npos) << plain.Out;
+    EXPECT_NE(plain.Out.find("\"shifts\":[0,0],\"correlation\":[{\"horizon\":\"Top\","
+                             "\"segments\":[[100.375,4,249.625,5.5]],"),
+              std::string::npos)
+        << plain.Out;
+}
+
 uint32_t BigEndian(const std::string& bytes, size_t at) {
     uint32_t value = 0;
     for (size_t i = 0; i < 4; ++i)
