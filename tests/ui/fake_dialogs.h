@@ -104,6 +104,8 @@ public:
     std::vector<std::pair<size_t, size_t>> ProgressUpdates;
     std::optional<size_t> CancelAtUpdate;
     std::vector<bool> ProgressCancellable;
+    // Called at every update, as a real progress window lets events through there.
+    std::function<void()> OnProgressUpdate;
     std::unique_ptr<ProgressReport> StartProgress(const QString& text,
                                                   bool cancellable = true) override {
         ProgressTexts << text;
@@ -132,6 +134,8 @@ private:
         bool Update(size_t done, size_t total) override {
             EXPECT_FALSE(Cancelled) << "the task went on after Cancel";
             Dialogs.ProgressUpdates.emplace_back(done, total);
+            if (Dialogs.OnProgressUpdate)
+                Dialogs.OnProgressUpdate();
             Cancelled = Cancelled || Dialogs.ProgressUpdates.size() == Dialogs.CancelAtUpdate;
             return !Cancelled;
         }

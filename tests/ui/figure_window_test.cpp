@@ -347,6 +347,69 @@ TEST_F(FigureWindowTest, LegendNamesAreEditedFromTheFigureDialog) {
     (void)sand;
 }
 
+// While a figure is written the progress window lets events through, and the figure has borrowed
+// the document's chart: the chart view goes on showing the section as it was, and whatever it is
+// asked to paint meanwhile does not reach the figure, which is the same as one written without.
+TEST_F(FigureWindowTest, TheChartViewStaysAsItWasWhileAFigureIsWritten) {
+    Form->Chart1View->resize(500, 300);
+    QCoreApplication::processEvents();
+    const QImage before = Form->Chart1View->grab().toImage();
+    int updates = 0;
+    Dialogs->OnProgressUpdate = [&] {
+        ++updates;
+        Form->Chart1View->resize(520, 310); // taken once the figure is written
+        Form->Chart1View->repaint();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Form->Chart1View->grab().toImage().copy(QRect(QPoint(), before.size())) ==
+                    before)
+            << "the chart view changed while the figure was written";
+    };
+    FigureChoices choices = FigureChoicesFrom(Model().FigureOptions);
+    choices.Settings.Page = PaperSize::A4;
+    choices.Settings.HorizontalScale = 500; // over several pages, one update each
+    Form->Doc.SetFigureOptions(FigureOptionsOf(choices));
+    Dialogs->SaveAnswers.push_back(FileChoice{InFolder("busy.pdf"), 1});
+    AnswerFigureDialog([](FigureDialog&) {});
+    Form->ExportFigure1->trigger();
+    Dialogs->OnProgressUpdate = nullptr;
+    EXPECT_GE(updates, 2);
+    ASSERT_TRUE(Dialogs->Errors.isEmpty()) << Dialogs->Errors.join('\n').toStdString();
+    EXPECT_EQ(Form->Chart1View->size(), QSize(520, 310));
+
+    const FigureExport quiet =
+        ExportFigure(Form->Doc, FigureSettingsFor(Form->Doc, choices.Settings),
+                     Folder / "quiet.pdf", choices.Dpi);
+    ASSERT_EQ(quiet.Files.size(), 1u);
+    EXPECT_EQ(PdfPages(Folder / "busy.pdf"), PdfPages(Folder / "quiet.pdf"));
+    EXPECT_EQ(PdfText(Folder / "busy.pdf"), PdfText(Folder / "quiet.pdf"));
+}
+
+// A fill's name is kept with the project: saved, the section changed and thrown away, and the
+// project opened again, the name is back and the next figure's legend uses it.
+TEST_F(FigureWindowTest, ARenamedFillKeepsItsNameThroughSaveAndReopen) {
+    const Fill clay{0, Red};
+    Form->Doc.SetLegendName(clay, "Red clay");
+    const QString project = InFolder("named.crt");
+    Dialogs->SaveAnswers.push_back(FileChoice{project, 1});
+    Form->SpeedButton9->trigger();
+    ASSERT_TRUE(Dialogs->Errors.isEmpty()) << Dialogs->Errors.join('\n').toStdString();
+    EXPECT_FALSE(Form->isWindowModified());
+    Form->Undo1->trigger();
+    ASSERT_TRUE(Model().LegendNames.empty());
+
+    Dialogs->SaveChangesAnswers.push_back(SaveAnswer::Discard);
+    Dialogs->OpenAnswers.push_back(FileChoice{project, 1});
+    Form->SpeedButton8->trigger();
+    ASSERT_TRUE(Dialogs->Errors.isEmpty()) << Dialogs->Errors.join('\n').toStdString();
+    EXPECT_EQ(Model().LegendNames, (FillNames{{clay, "Red clay"}}));
+    EXPECT_FALSE(Form->isWindowModified());
+
+    Dialogs->SaveAnswers.push_back(FileChoice{InFolder("named.pdf"), 1});
+    AnswerFigureDialog([](FigureDialog&) {});
+    Form->ExportFigure1->trigger();
+    EXPECT_NE(PdfText(Folder / "named.pdf").find("Red clay"), std::string::npos);
+}
+
 // View > Entry labels and axis titles: off at start; on, the chart makes room and shows them,
 // with the zoomed view kept.
 TEST_F(FigureWindowTest, ViewOptionShowsLabelsAndAxisTitlesOnTheChart) {
