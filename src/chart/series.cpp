@@ -3,7 +3,9 @@
 #include "chart/chart.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace kalvero {
 
@@ -72,7 +74,40 @@ int TChartSeries::AddXY(double x, double y, const QString& label, const QColor& 
     }
     xValues_.insert(xValues_.begin() + index, x);
     yValues_.insert(yValues_.begin() + index, y);
+    PointsChanged();
     return index;
+}
+
+void TChartSeries::AssignXY(std::vector<double> xValues, std::vector<double> yValues) {
+    yValues.resize(xValues.size());
+    xValues_ = std::move(xValues);
+    yValues_ = std::move(yValues);
+    labels_.clear();
+    colors_.clear();
+    PointsChanged();
+}
+
+void TChartSeries::SetPointColor(int i, const QColor& color) {
+    TPointColor pointColor;
+    if (!color.isValid()) {
+        pointColor.Kind = TColorKind::None;
+    } else if (color != clSeriesColor) {
+        pointColor = {TColorKind::Own, color.rgba()};
+    }
+    if (colors_.empty() && pointColor.Kind == TColorKind::Series) {
+        return;
+    }
+    colors_.resize(xValues_.size());
+    colors_[i] = pointColor;
+    PointsChanged();
+}
+
+void TChartSeries::SetLabel(int i, const QString& label) {
+    if (labels_.empty() && label.isEmpty()) {
+        return;
+    }
+    labels_.resize(xValues_.size());
+    labels_[i] = label;
 }
 
 void TChartSeries::Clear() {
@@ -80,6 +115,15 @@ void TChartSeries::Clear() {
     yValues_.clear();
     labels_.clear();
     colors_.clear();
+    PointsChanged();
+}
+
+double TChartSeries::MappedX(int i) const {
+    const TXMap& map = *xMap_;
+    if (!Drawable(i)) {
+        return map.NoneX;
+    }
+    return map.Flat ? map.Middle : map.Left + (xValues_[i] - map.Origin) * map.Scale;
 }
 
 QString TChartSeries::Label(int i) const {
@@ -91,7 +135,10 @@ bool TChartSeries::IsNone(int i) const {
 }
 
 QColor TChartSeries::PointColor(int i) const {
-    const TPointColor color = colors_.empty() ? TPointColor() : colors_[i];
+    return ResolvedColor(colors_.empty() ? TPointColor() : colors_[i]);
+}
+
+QColor TChartSeries::ResolvedColor(const TPointColor& color) const {
     switch (color.Kind) {
     case TColorKind::None:
         return {};
@@ -113,13 +160,21 @@ double Largest(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
+std::vector<double> XValues(const TChartSeries& series) {
+    std::vector<double> values(size_t(series.Count()));
+    for (int i = 0; i < series.Count(); ++i) {
+        values[size_t(i)] = series.XValue(i);
+    }
+    return values;
+}
+
 } // namespace
 
 double TChartSeries::MinXValue() const {
-    return Smallest(xValues_);
+    return xMap_ ? Smallest(XValues(*this)) : Smallest(xValues_);
 }
 double TChartSeries::MaxXValue() const {
-    return Largest(xValues_);
+    return xMap_ ? Largest(XValues(*this)) : Largest(xValues_);
 }
 double TChartSeries::MinYValue() const {
     return Smallest(yValues_);
@@ -129,7 +184,7 @@ double TChartSeries::MaxYValue() const {
 }
 
 int TChartSeries::CalcXPos(int i) const {
-    return chart_ ? chart_->BottomAxis.CalcPosValue(xValues_[i]) : 0;
+    return chart_ ? chart_->BottomAxis.CalcPosValue(XValue(int(i))) : 0;
 }
 
 int TChartSeries::CalcYPos(int i) const {
@@ -153,7 +208,7 @@ std::vector<QPoint> TChartSeries::PixelPoints() const {
     const TChartAxis::TMapping y = chart_->LeftAxis.Mapping();
     pixels.resize(xValues_.size());
     for (size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = QPoint(x.Pixel(xValues_[i]), y.Pixel(yValues_[i]));
+        pixels[i] = QPoint(x.Pixel(XValue(int(i))), y.Pixel(yValues_[i]));
     }
     return pixels;
 }
@@ -179,6 +234,57 @@ std::vector<TChartSeries::TLineRun> TChartSeries::LineRuns() const {
         }
     }
     return runs;
+}
+
+const TChartSeries::TPaintIndex& TChartSeries::PaintIndex() const {
+    TPaintIndex& index = paintIndex_;
+    if (!index.Stale) {
+        return index;
+    }
+    const int count = Count();
+    index.YDirection = 0;
+    bool up = true, down = true;
+    for (int i = 0; i < count; ++i) {
+        if (std::isnan(yValues_[i])) {
+            up = down = false;
+            break;
+        }
+        if (i > 0) {
+            up = up && yValues_[i] >= yValues_[i - 1];
+            down = down && yValues_[i] <= yValues_[i - 1];
+        }
+    }
+    index.YDirection = up ? 1 : down ? -1 : 0;
+    index.NanX = false;
+    index.SmallestX = std::numeric_limits<double>::infinity();
+    index.LargestX = -index.SmallestX;
+    for (int i = 0; i < count; ++i) {
+        if (!Drawable(i)) {
+            continue;
+        }
+        index.NanX = index.NanX || std::isnan(xValues_[i]);
+        index.SmallestX = std::min(index.SmallestX, xValues_[i]);
+        index.LargestX = std::max(index.LargestX, xValues_[i]);
+    }
+    // Runs as LineRuns gives them, but by colour setting, so that they outlast a new series
+    // colour.
+    index.Runs.clear();
+    for (int i = 1; i < count; ++i) {
+        if (!Drawable(i - 1) || !Drawable(i)) {
+            continue;
+        }
+        const TPointColor color = colors_.empty() ? TPointColor() : colors_[i];
+        if (!index.Runs.empty() && index.Runs.back().Last == i - 1 &&
+            index.Runs.back().Color == color) {
+            index.Runs.back().Last = i;
+        } else {
+            index.Runs.push_back({i - 1, i, color});
+        }
+    }
+    index.Runs.shrink_to_fit();
+    index.XExtremes.Build(xValues_);
+    index.Stale = false;
+    return index;
 }
 
 TPointSeries::TPointSeries() {

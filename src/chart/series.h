@@ -1,10 +1,13 @@
 #pragma once
 
+#include "chart/row_decimation.h"
+
 #include <QColor>
 #include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -54,10 +57,35 @@ public:
 
     // Returns the index the point was given.
     int AddXY(double x, double y, const QString& label = {}, const QColor& color = clSeriesColor);
+    // Replaces every point at once (as many X as Y values), in the order given, each in the
+    // series' colour and without a label.
+    void AssignXY(std::vector<double> xValues, std::vector<double> yValues);
+    // The colour (clNone and clSeriesColor as for AddXY) or label of an existing point.
+    void SetPointColor(int i, const QColor& color);
+    void SetLabel(int i, const QString& label);
     void Clear();
     int Count() const { return int(xValues_.size()); }
 
-    double XValue(int i) const { return xValues_[i]; }
+    // X through a linear map of the values the series keeps: X = Left + (value - Origin) * Scale,
+    // or Middle for every value when Flat; a clNone point lies at NoneX, whatever its value.
+    // Another map moves every point at once, at no cost per point, which suits a curve drawn in a
+    // band whose place and width follow the view.
+    struct TXMap {
+        double Left = 0;
+        double Origin = 0;
+        double Scale = 1;
+        bool Flat = false;
+        double Middle = 0;
+        double NoneX = 0;
+    };
+    // The X values are the kept values themselves until a map is set.
+    void SetXMap(const std::optional<TXMap>& map) { xMap_ = map; }
+    const std::optional<TXMap>& XMap() const { return xMap_; }
+
+    double XValue(int i) const { return xMap_ ? MappedX(i) : xValues_[i]; }
+    // The values as kept, before the X map.
+    const std::vector<double>& KeptXValues() const { return xValues_; }
+    const std::vector<double>& KeptYValues() const { return yValues_; }
     double YValue(int i) const { return yValues_[i]; }
     QString Label(int i) const;
     bool IsNone(int i) const;
@@ -92,20 +120,46 @@ protected:
     // The segments to draw: between two drawable points, in the colour of the second.
     std::vector<TLineRun> LineRuns() const;
     bool Drawable(int i) const { return colors_.empty() || colors_[i].Kind != TColorKind::None; }
-    void PaintPointers(QPainter& p, const std::vector<QPoint>& pixels) const;
-    void PaintMarks(QPainter& p, const std::vector<QPoint>& pixels) const;
-
-private:
-    friend class TChart;
-    friend class TSeriesRef;
+    void PaintPointers(QPainter& p) const;
+    void PaintMarks(QPainter& p) const;
 
     enum class TColorKind : uint8_t { Series, Own, None };
     struct TPointColor {
         TColorKind Kind = TColorKind::Series;
         QRgb Rgb = 0;
+        bool operator==(const TPointColor&) const = default;
     };
+    QColor ResolvedColor(const TPointColor& color) const;
+
+    // What painting a line keeps between paints while the points stay as they are (a new X map
+    // or colour changes none of it): the runs of segments by colour kind, the extremes of the
+    // kept X values over any range, and whether the Y values run one way.
+    struct TPaintIndex {
+        bool Stale = true;
+        // +1 when no Y value is smaller than the one before it, -1 when none is larger, 0 when
+        // neither holds or a Y value is NaN.
+        int YDirection = 0;
+        // A drawable point's kept X value is NaN.
+        bool NanX = false;
+        // Over the drawable points' kept X values; none: +inf and -inf.
+        double SmallestX = 0, LargestX = 0;
+        // Consecutive segments whose points have one colour setting.
+        struct Run {
+            int First, Last;
+            TPointColor Color;
+        };
+        std::vector<Run> Runs;
+        TRangeExtremes XExtremes;
+    };
+    const TPaintIndex& PaintIndex() const;
+
+private:
+    friend class TChart;
+    friend class TSeriesRef;
 
     int InsertionIndex(double x) const;
+    double MappedX(int i) const;
+    void PointsChanged() { paintIndex_.Stale = true; }
 
     TChart* chart_ = nullptr;
     size_t chartSlot_ = 0; // the series' place in its chart's list
@@ -117,6 +171,8 @@ private:
     // long curves lean.
     std::vector<QString> labels_;
     std::vector<TPointColor> colors_;
+    std::optional<TXMap> xMap_;
+    mutable TPaintIndex paintIndex_;
 };
 
 // A reference to a series that reads as null once the series is destroyed, wherever the series
@@ -142,6 +198,11 @@ private:
 class TLineSeries : public TChartSeries {
 public:
     void Paint(QPainter& p) const override;
+
+private:
+    // The lines from the paint index, visiting only visible rows: for points whose Y values run
+    // one way. False, having painted nothing, for points it cannot serve.
+    bool PaintByRows(QPainter& p, const QRect& visible) const;
 };
 
 // Draws a pointer at each drawable point.

@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <cmath>
 #include <span>
 
 namespace kalvero {
@@ -20,10 +21,11 @@ const QColor MarkFill(255, 255, 225);
 
 } // namespace
 
-void TChartSeries::PaintPointers(QPainter& p, const std::vector<QPoint>& pixels) const {
+void TChartSeries::PaintPointers(QPainter& p) const {
     if (!PointerVisible || PointerStyle == psNothing) {
         return;
     }
+    const std::vector<QPoint> pixels = PixelPoints();
     p.setPen(LinePen(Qt::black));
     for (int i = 0; i < int(pixels.size()); ++i) {
         if (!Drawable(i)) {
@@ -37,57 +39,121 @@ void TChartSeries::PaintPointers(QPainter& p, const std::vector<QPoint>& pixels)
     }
 }
 
-void TChartSeries::PaintMarks(QPainter& p, const std::vector<QPoint>& pixels) const {
+void TChartSeries::PaintMarks(QPainter& p) const {
     if (!MarksVisible || labels_.empty() || !chart_) {
         return;
     }
     const QFontMetrics metrics(chart_->Font);
     p.setFont(chart_->Font);
     p.setPen(LinePen(Qt::black));
-    for (int i = 0; i < int(pixels.size()); ++i) {
+    const TChartAxis::TMapping x = chart_->BottomAxis.Mapping();
+    const TChartAxis::TMapping y = chart_->LeftAxis.Mapping();
+    for (int i = 0; i < int(labels_.size()); ++i) {
         if (labels_[i].isEmpty() || !Drawable(i)) {
             continue;
         }
+        const QPoint pixel(x.Pixel(XValue(i)), y.Pixel(yValues_[i]));
         const QSize text(metrics.horizontalAdvance(labels_[i]), metrics.height());
         const QSize boxSize = text + QSize(2 * MarkPadding, 2 * MarkPadding);
         // Above and to the right of the point, or turned below and to the left where the plot
         // ends, so that a mark on a curve's first point at the top of the view stays visible.
         const QRect plot = chart_->PlotRect();
-        const bool below = pixels[i].y() - MarkOffset - boxSize.height() + 1 < plot.top();
-        const bool left = pixels[i].x() + MarkOffset + boxSize.width() - 1 > plot.right();
+        const bool below = pixel.y() - MarkOffset - boxSize.height() + 1 < plot.top();
+        const bool left = pixel.x() + MarkOffset + boxSize.width() - 1 > plot.right();
         const QPoint corner =
-            pixels[i] + QPoint(left ? -MarkOffset : MarkOffset, below ? MarkOffset : -MarkOffset);
+            pixel + QPoint(left ? -MarkOffset : MarkOffset, below ? MarkOffset : -MarkOffset);
         const QRect box(QPoint(left ? corner.x() - boxSize.width() + 1 : corner.x(),
                                below ? corner.y() : corner.y() - boxSize.height() + 1),
                         boxSize);
-        p.drawLine(pixels[i], corner);
+        p.drawLine(pixel, corner);
         p.fillRect(box, MarkFill);
         p.drawRect(box.adjusted(0, 0, -1, -1));
         p.drawText(box, Qt::AlignCenter, labels_[i]);
     }
 }
 
+bool TLineSeries::PaintByRows(QPainter& p, const QRect& visible) const {
+    const TPaintIndex& index = PaintIndex();
+    if (index.YDirection == 0 || index.NanX) {
+        return false;
+    }
+    const TChartAxis::TMapping xAxis = ParentChart()->BottomAxis.Mapping();
+    const TChartAxis::TMapping yAxis = ParentChart()->LeftAxis.Mapping();
+    const std::optional<TXMap>& map = XMap();
+    const auto position = [&](double kept) {
+        if (!map) {
+            return xAxis.Position(kept);
+        }
+        return xAxis.Position(map->Flat ? map->Middle
+                                        : map->Left + (kept - map->Origin) * map->Scale);
+    };
+    // Both ends of the kept values finite on the way to pixels: then so is every value between,
+    // and pixel columns follow kept values one way or the other, so that the extremes of a
+    // range's values give the extremes of its columns.
+    if (index.SmallestX <= index.LargestX &&
+        !(std::isfinite(position(index.SmallestX)) && std::isfinite(position(index.LargestX)))) {
+        return false;
+    }
+    const std::vector<double>& xs = KeptXValues();
+    const std::vector<double>& ys = KeptYValues();
+    const int direction = index.YDirection * (yAxis.PixelsPerValue < 0 ? -1 : 1);
+    std::vector<QLine> lines;
+    const auto paintRun = [&](int first, int last, const QColor& color) {
+        const auto rowOf = [&](size_t k) { return yAxis.Pixel(ys[first + k]); };
+        const auto pointAt = [&](size_t k) {
+            return QPoint(RoundPixel(position(xs[first + k])), rowOf(k));
+        };
+        const auto spanOf = [&](size_t from, size_t to) {
+            const auto [lo, hi] = index.XExtremes.Extremes(xs, first + from, first + to);
+            const int a = RoundPixel(position(lo)), b = RoundPixel(position(hi));
+            return std::pair(std::min(a, b), std::max(a, b));
+        };
+        const auto whole = spanOf(0, size_t(last - first + 1));
+        if (whole.second < visible.left() || whole.first > visible.right()) {
+            lines.clear();
+        } else {
+            DecimateMonotoneRows(size_t(last - first + 1), direction, visible, rowOf, pointAt,
+                                 spanOf, lines);
+        }
+        p.setPen(LinePen(color));
+        p.drawLines(lines.data(), int(lines.size()));
+    };
+    // Runs of one drawn colour, as LineRuns joins them.
+    for (size_t r = 0; r < index.Runs.size();) {
+        const QColor color = ResolvedColor(index.Runs[r].Color);
+        size_t next = r + 1;
+        while (next < index.Runs.size() && index.Runs[next].First == index.Runs[next - 1].Last &&
+               ResolvedColor(index.Runs[next].Color) == color) {
+            ++next;
+        }
+        paintRun(index.Runs[r].First, index.Runs[next - 1].Last, color);
+        r = next;
+    }
+    return true;
+}
+
 void TLineSeries::Paint(QPainter& p) const {
     if (!ParentChart()) {
         return;
     }
-    const std::vector<QPoint> pixels = PixelPoints();
     const QRect visible = VisibleArea(p);
-    std::vector<QLine> lines;
-    for (const TLineRun& run : LineRuns()) {
-        DecimateRows(std::span(pixels).subspan(run.First, run.Last - run.First + 1), visible,
-                     lines);
-        p.setPen(LinePen(run.Color));
-        p.drawLines(lines.data(), int(lines.size()));
+    if (!PaintByRows(p, visible)) {
+        const std::vector<QPoint> pixels = PixelPoints();
+        std::vector<QLine> lines;
+        for (const TLineRun& run : LineRuns()) {
+            DecimateRows(std::span(pixels).subspan(run.First, run.Last - run.First + 1), visible,
+                         lines);
+            p.setPen(LinePen(run.Color));
+            p.drawLines(lines.data(), int(lines.size()));
+        }
     }
-    PaintPointers(p, pixels);
-    PaintMarks(p, pixels);
+    PaintPointers(p);
+    PaintMarks(p);
 }
 
 void TPointSeries::Paint(QPainter& p) const {
-    const std::vector<QPoint> pixels = PixelPoints();
-    PaintPointers(p, pixels);
-    PaintMarks(p, pixels);
+    PaintPointers(p);
+    PaintMarks(p);
 }
 
 } // namespace kalvero

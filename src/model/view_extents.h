@@ -52,6 +52,12 @@ public:
         Scale = Flat ? 0 : width / range;
     }
     double X(double value) const { return Flat ? Middle : Left + (value - Lo) * Scale; }
+    // The terms of X, for whoever applies the same mapping to many values at once.
+    struct Terms {
+        double Left, Lo, Scale, Middle;
+        bool Flat;
+    };
+    Terms Linear() const { return {Left, Lo, Scale, Middle, Flat}; }
 
 private:
     double Middle, Lo, Left = 0, Scale = 0;

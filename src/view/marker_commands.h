@@ -41,6 +41,8 @@ public:
 private:
     void Do() override;
     void Undo() override;
+    // Markers and horizons move entries (flattening) but change none of their fields or points.
+    std::optional<std::vector<size_t>> ChangedEntries() const override { return {{}}; }
     HorizonState HorizonsBefore, HorizonsAfter;
     std::vector<Change> Changes;
     Drag Dragged;

@@ -28,13 +28,9 @@ constexpr int32_t CurrentOutline = 255, OtherOutline = 0;
 // below. A gap is drawn as an invisible point and counts for no statistic.
 constexpr double Gap = std::numeric_limits<double>::quiet_NaN();
 
-double Mean(MeanCache* cache, const carotagedata& e, const arofdoubleM& values) {
-    return cache ? cache->Mean(e.Series.get(), values) : RobustMean(values);
-}
-
 // Pass 1 for one carotage entry: prepared values, CurveMean, CurveMin, CurveMax. The points keep
 // their values; only the prepared list carries the gaps.
-arofdoubleM PrepareValues(carotagedata& e, int& leftOut, MeanCache* cache) {
+arofdoubleM PrepareValues(carotagedata& e, int& leftOut) {
     arofdoubleM values(e.Points.size());
     int skipped = 0;
     for (size_t k = 0; k < values.size(); ++k) {
@@ -55,12 +51,12 @@ arofdoubleM PrepareValues(carotagedata& e, int& leftOut, MeanCache* cache) {
     if (e.NormType == 0 || skipped == static_cast<int>(values.size())) {
         e.CurveMean = 0;
     } else if (skipped == 0) {
-        e.CurveMean = Mean(cache, e, values);
+        e.CurveMean = RobustMean(values);
     } else {
         arofdoubleM counted;
         std::copy_if(values.begin(), values.end(), std::back_inserter(counted),
                      [](double v) { return !std::isnan(v); });
-        e.CurveMean = Mean(cache, e, counted);
+        e.CurveMean = RobustMean(counted);
     }
     double lo = NoMin, hi = NoMax;
     for (double& v : values) {
@@ -96,8 +92,80 @@ std::map<int32_t, GroupRange> GroupRanges(const Section& section, const TChart& 
     return groups;
 }
 
-void DrawCurve(const Section& section, size_t index, TChart& chart, const arofdoubleM& values,
-               const std::map<int32_t, GroupRange>& groups, bool markCurrent) {
+// Pass 1 through the cache: a curve it knows unchanged takes its statistics from there and its
+// prepared values stay in its series; otherwise the values are prepared and returned.
+std::optional<arofdoubleM> PrepareCurve(carotagedata& e, int& leftOut, DrawCache* cache) {
+    if (!cache || !e.Series)
+        return PrepareValues(e, leftOut);
+    DrawCache::Curve& curve = cache->CurveOf(e.Series);
+    if (curve.Prepared && curve.Logarithmic == e.Logarithmic && curve.NormType == e.NormType &&
+        curve.Count == e.Points.size()) {
+        e.CurveMean = curve.Mean;
+        e.CurveMin = curve.Min;
+        e.CurveMax = curve.Max;
+        leftOut += curve.LeftOut;
+        return std::nullopt;
+    }
+    int left = 0;
+    arofdoubleM values = PrepareValues(e, left);
+    leftOut += left;
+    curve = DrawCache::Curve();
+    curve.Series = e.Series;
+    curve.Prepared = true;
+    curve.Logarithmic = e.Logarithmic;
+    curve.NormType = e.NormType;
+    curve.Count = e.Points.size();
+    curve.Mean = e.CurveMean;
+    curve.Min = e.CurveMin;
+    curve.Max = e.CurveMax;
+    curve.LeftOut = left;
+    curve.Used = true;
+    return values;
+}
+
+// Fills the series with the prepared values (taking the ones it holds when none are given) at
+// the entry's depths, a gap as an invisible point, and the current entry's name on its first
+// drawn point, unless the cache knows it filled so already.
+void FillCurve(const Section& section, size_t index, std::optional<arofdoubleM> values,
+               DrawCache* cache, bool markCurrent) {
+    const carotagedata& e = section.Boreholes[index];
+    TLineSeries* series = SeriesOf(e);
+    const bool current = markCurrent && static_cast<int32_t>(index) == section.CurrentBorehole;
+    const arofdoubleM& prepared = values ? *values : series->KeptXValues();
+    long long markAt = -1;
+    if (current) {
+        const auto drawn =
+            std::find_if(prepared.begin(), prepared.end(), [](double v) { return !std::isnan(v); });
+        if (drawn != prepared.end())
+            markAt = drawn - prepared.begin();
+    }
+    DrawCache::Curve* curve = cache ? &cache->CurveOf(e.Series) : nullptr;
+    if (curve && curve->Filled && !values && curve->Shift == e.Shift && curve->MarkAt == markAt &&
+        (markAt < 0 || curve->MarkName == e.Name))
+        return;
+    std::vector<double> depths(e.Points.size());
+    for (size_t k = 0; k < depths.size(); ++k)
+        depths[k] = e.Points[k].first + e.Shift;
+    series->AssignXY(values ? std::move(*values) : arofdoubleM(prepared), std::move(depths));
+    const arofdoubleM& kept = series->KeptXValues();
+    for (size_t k = 0; k < kept.size(); ++k)
+        if (std::isnan(kept[k]))
+            series->SetPointColor(static_cast<int>(k), clNone);
+    if (markAt >= 0)
+        series->SetLabel(static_cast<int>(markAt),
+                         QString::fromLocal8Bit(e.Name.data(), static_cast<int>(e.Name.size())));
+    if (curve) {
+        curve->Filled = true;
+        curve->Shift = e.Shift;
+        curve->MarkAt = markAt;
+        curve->MarkName = markAt >= 0 ? e.Name : std::string();
+    }
+}
+
+// Places the curve's prepared values in its band: only the series' X map changes with the view.
+void DrawCurve(const Section& section, size_t index, TChart& chart,
+               std::optional<arofdoubleM> values, const std::map<int32_t, GroupRange>& groups,
+               DrawCache* cache, bool markCurrent) {
     const carotagedata& e = section.Boreholes[index];
     TLineSeries* series = SeriesOf(e);
     if (!series)
@@ -112,23 +180,12 @@ void DrawCurve(const Section& section, size_t index, TChart& chart, const arofdo
     }
     if (series->ParentChart() != &chart)
         series->SetParentChart(&chart);
-    series->Clear();
+    FillCurve(section, index, std::move(values), cache, markCurrent);
     series->SeriesColor = ColorFromValue(e.CurveColor);
     const double width = std::fabs(e.ColumnLeft - e.ColumnRight);
-    const CurveMapping mapping(e.ColumnLeft, width, lo, hi);
-    // The current curve's name goes on its first drawn point: on a gap it would not be shown.
-    const bool current = markCurrent && static_cast<int32_t>(index) == section.CurrentBorehole;
-    QString mark = current ? QString::fromLocal8Bit(e.Name.data(), static_cast<int>(e.Name.size()))
-                           : QString();
-    for (size_t k = 0; k < values.size(); ++k) {
-        const double depth = e.Points[k].first + e.Shift;
-        if (std::isnan(values[k])) {
-            series->AddXY(e.HorizontalPosition - width / 2, depth, QString(), clNone);
-        } else {
-            series->AddXY(mapping.X(values[k]), depth, mark);
-            mark.clear();
-        }
-    }
+    const CurveMapping::Terms terms = CurveMapping(e.ColumnLeft, width, lo, hi).Linear();
+    series->SetXMap(TChartSeries::TXMap{terms.Left, terms.Lo, terms.Scale, terms.Flat, terms.Middle,
+                                        e.HorizontalPosition - width / 2});
 }
 
 // Windows-style rectangle: rows a to b - 1 and columns 0 to width - 1, outline included.
@@ -230,38 +287,41 @@ std::vector<QSize> PictureSizes(const std::vector<std::pair<size_t, QRect>>& pla
 
 } // namespace
 
-double MeanCache::Mean(const void* key, const arofdoubleM& values) {
-    Item& item = Items[key];
-    item.Used = true;
-    const size_t bytes = values.size() * sizeof(double);
-    if (item.Values.size() != values.size() ||
-        (bytes && std::memcmp(item.Values.data(), values.data(), bytes) != 0)) {
-        item.Values = values;
-        item.Mean = RobustMean(values);
+DrawCache::Curve& DrawCache::CurveOf(const ChartObjectRef& series) {
+    Curve& curve = Curves[series.get()];
+    if (curve.Series.expired() || curve.Series.lock() != series) {
+        curve = Curve();
+        curve.Series = series;
     }
-    return item.Mean;
+    curve.Used = true;
+    return curve;
 }
 
-void MeanCache::Sweep() {
-    for (auto it = Items.begin(); it != Items.end();) {
+void DrawCache::Sweep() {
+    for (auto it = Curves.begin(); it != Curves.end();) {
         if (it->second.Used) {
             it->second.Used = false;
             ++it;
         } else {
-            it = Items.erase(it);
+            it = Curves.erase(it);
         }
     }
 }
 
+size_t DrawCache::Bytes() const {
+    size_t bytes = Curves.bucket_count() * sizeof(void*);
+    for (const auto& [key, curve] : Curves)
+        bytes += sizeof(key) + sizeof(curve) + curve.MarkName.capacity() + 2 * sizeof(void*);
+    return bytes;
+}
+
 DrawOutcome DrawSection(Section& section, TChart& chart, double viewTop, double viewBottom,
-                        MeanCache* cache, const DrawOptions& options) {
+                        DrawCache* cache, const DrawOptions& options) {
     DrawOutcome outcome;
-    ararofdoubleM prepared(section.Boreholes.size());
+    std::vector<std::optional<arofdoubleM>> prepared(section.Boreholes.size());
     for (size_t i = 0; i < section.Boreholes.size(); ++i)
         if (section.Boreholes[i].IsCarotage())
-            prepared[i] = PrepareValues(section.Boreholes[i], outcome.LeftOutPoints, cache);
-    if (cache)
-        cache->Sweep();
+            prepared[i] = PrepareCurve(section.Boreholes[i], outcome.LeftOutPoints, cache);
     // Strips and shifts first, so that every group sees this repaint's edges whatever the list
     // order.
     const std::vector<double> shifts = FlattenShifts(section);
@@ -276,10 +336,13 @@ DrawOutcome DrawSection(Section& section, TChart& chart, double viewTop, double 
     std::vector<std::pair<size_t, QRect>> placed;
     for (size_t i = 0; i < section.Boreholes.size(); ++i) {
         if (section.Boreholes[i].IsCarotage())
-            DrawCurve(section, i, chart, prepared[i], groups, options.MarkCurrent);
+            DrawCurve(section, i, chart, std::move(prepared[i]), groups, cache,
+                      options.MarkCurrent);
         else if (const auto rect = PlaceColumn(section, i, chart))
             placed.emplace_back(i, *rect);
     }
+    if (cache)
+        cache->Sweep();
     if (!options.ColumnPictures)
         return outcome;
     // Pictures once every box is known, so that their sizes can share one memory budget.

@@ -3,28 +3,54 @@
 #include "chart/chart.h"
 #include "model/section.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
 namespace kalvero {
 
-// Robust means of the curves drawn last time, with the values they were computed from. Zooming
-// and panning repaint the same curves over and over; a curve whose prepared values are bit for
-// bit those of the last call takes its mean from here instead of computing it again.
-class MeanCache {
+// What repaints of one section keep from one call to the next, so that zooming and panning,
+// which repaint the same section over and over, do no work per point: each curve's prepared
+// values (held by its series, as values that a map puts in the curve's band), its statistics and
+// the settings they came from. Entries are known by their chart objects, which stay with them
+// when the list is sorted or an entry leaves and comes back.
+//
+// A curve is prepared again after whoever changes the section has said that its entry may have
+// changed, or when its logarithm, normalisation or number of points differ from those it was
+// prepared with.
+class DrawCache {
 public:
-    double Mean(const void* key, const arofdoubleM& values);
+    // The entry (by its series) may have changed since the last call.
+    void EntryChanged(const void* series) { Curves.erase(series); }
+    // Any entry may have changed.
+    void SectionChanged() { Curves.clear(); }
+    // Memory the kept statistics take (the prepared values are the series' own points).
+    size_t Bytes() const;
+
+    struct Curve {
+        std::weak_ptr<void> Series; // expired: the entry is gone, whatever lives at its address
+        bool Prepared = false;
+        bool Logarithmic = false;
+        int32_t NormType = 0;
+        size_t Count = 0;
+        double Mean = 0, Min = 0, Max = 0;
+        int LeftOut = 0;
+        // What the series was last filled with: this preparation, moved by Shift, with the
+        // current entry's name on point MarkAt (-1: none).
+        bool Filled = false;
+        double Shift = 0;
+        long long MarkAt = -1;
+        std::string MarkName;
+        bool Used = false;
+    };
+    // The curve's record, empty when the curve is not known or was said to have changed.
+    Curve& CurveOf(const ChartObjectRef& series);
     // Forgets curves not asked for since the last call (removed entries, replaced projects).
     void Sweep();
 
 private:
-    struct Item {
-        arofdoubleM Values;
-        double Mean = 0;
-        bool Used = false;
-    };
-    std::unordered_map<const void*, Item> Items;
+    std::unordered_map<const void*, Curve> Curves;
 };
 
 struct DrawOutcome {
@@ -49,8 +75,9 @@ struct DrawOptions {
 // Turns the entries into what the chart shows: strips, curve series and column pictures, each
 // entry moved down by its shift when the section is flattened on a horizon. Needs every entry's
 // chart objects. viewTop and viewBottom are the vertical range drawn.
+// With a cache, what it holds for unchanged entries is taken instead of computed again.
 DrawOutcome DrawSection(Section& section, TChart& chart, double viewTop, double viewBottom,
-                        MeanCache* cache = nullptr, const DrawOptions& options = {});
+                        DrawCache* cache = nullptr, const DrawOptions& options = {});
 
 // Paints the layers of every borehole column placed by the last DrawSection onto the painter,
 // in the chart's pixels: the pixels the column pictures would show, each layer a rectangle filled

@@ -19,6 +19,7 @@ void SectionCommand::Select(const Selection& selection) {
 
 void SectionCommand::redo() {
     Do();
+    Doc.EntriesChanged(ChangedEntries());
     Select(After);
     const unsigned refresh = Done ? RefreshAll : FirstRefresh;
     Done = true;
@@ -27,6 +28,7 @@ void SectionCommand::redo() {
 
 void SectionCommand::undo() {
     Undo();
+    Doc.EntriesChanged(ChangedEntries());
     Select(Before);
     emit Doc.Changed(RefreshAll);
 }
@@ -78,6 +80,13 @@ void EditEntriesCommand::Do() {
 void EditEntriesCommand::Undo() {
     for (const Change& change : Changes)
         SetFields(Model().Boreholes[change.Entry], change.Before);
+}
+
+std::optional<std::vector<size_t>> EditEntriesCommand::ChangedEntries() const {
+    std::vector<size_t> entries;
+    for (const Change& change : Changes)
+        entries.push_back(change.Entry);
+    return entries;
 }
 
 namespace {

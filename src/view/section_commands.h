@@ -5,6 +5,7 @@
 
 #include <QUndoCommand>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
 protected:
     virtual void Do() = 0;
     virtual void Undo() = 0;
+    // The entries whose own fields or points the step changes (after Do or Undo), none for a
+    // step that only adds, removes or moves entries; all (no list) unless a step says otherwise.
+    virtual std::optional<std::vector<size_t>> ChangedEntries() const { return std::nullopt; }
 
     Section& Model() { return Doc.Model_; }
     SectionDocument& Doc;
@@ -71,6 +75,7 @@ public:
 private:
     void Do() override;
     void Undo() override;
+    std::optional<std::vector<size_t>> ChangedEntries() const override;
     std::vector<Change> Changes;
 };
 
@@ -85,6 +90,9 @@ public:
 private:
     void Do() override;
     void Undo() override;
+    std::optional<std::vector<size_t>> ChangedEntries() const override {
+        return std::vector{Entry};
+    }
     size_t Entry;
     double carotagedata::*Field;
     double Old, New;
@@ -100,6 +108,7 @@ public:
 private:
     void Do() override;
     void Undo() override;
+    std::optional<std::vector<size_t>> ChangedEntries() const override { return {{}}; }
     std::vector<carotagedata> Entries; // while the entries are out of the section
 };
 
@@ -110,6 +119,7 @@ public:
 private:
     void Do() override;
     void Undo() override;
+    std::optional<std::vector<size_t>> ChangedEntries() const override { return {{}}; }
     size_t Index;
     carotagedata Entry; // while the entry is out of the section
 };
@@ -121,6 +131,7 @@ public:
 private:
     void Do() override;
     void Undo() override;
+    std::optional<std::vector<size_t>> ChangedEntries() const override { return {{}}; }
     std::vector<size_t> Order; // entry Order[i] goes to place i
 };
 
@@ -132,6 +143,9 @@ public:
 private:
     void Do() override;
     void Undo() override { Do(); }
+    std::optional<std::vector<size_t>> ChangedEntries() const override {
+        return std::vector{Entry};
+    }
     size_t Entry;
     arofcomplexM Points;
 };
@@ -145,6 +159,7 @@ public:
 private:
     void Do() override { std::swap(Model().*Field, Value); }
     void Undo() override { Do(); }
+    std::optional<std::vector<size_t>> ChangedEntries() const override { return {{}}; }
     T Section::*Field;
     T Value;
 };

@@ -32,6 +32,16 @@ void SectionDocument::Push(SectionCommand* command) {
     Undo_->push(command);
 }
 
+void SectionDocument::EntriesChanged(const std::optional<std::vector<size_t>>& entries) {
+    if (!entries) {
+        Drawn_.SectionChanged();
+        return;
+    }
+    for (size_t i : *entries)
+        if (i < Model_.Boreholes.size())
+            Drawn_.EntryChanged(Model_.Boreholes[i].Series.get());
+}
+
 void SectionDocument::MarkRecovered() {
     ProjectPath_.clear();
     Undo_->resetClean();
@@ -39,6 +49,7 @@ void SectionDocument::MarkRecovered() {
 
 void SectionDocument::ResetSection(Section section) {
     Undo_->clear();
+    Drawn_.SectionChanged();
     Model_ = std::move(section);
     // Every marker's name has a horizon line, and the view hangs on one that exists.
     AddMissingHorizons(Model_);
@@ -163,7 +174,8 @@ RepaintOutcome SectionDocument::RepaintInView(const DrawOptions& options) {
     const bool flattened = !Model_.FlattenOn.empty();
     if (BackgroundTool)
         BackgroundTool->Active = !flattened;
-    const DrawOutcome drawn = DrawSection(Model_, Chart1, range.Top, range.Bottom, &Means, options);
+    const DrawOutcome drawn =
+        DrawSection(Model_, Chart1, range.Top, range.Bottom, &Drawn_, options);
     std::vector<double> shifts;
     shifts.reserve(Model_.Boreholes.size());
     for (const carotagedata& e : Model_.Boreholes)

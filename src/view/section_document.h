@@ -234,11 +234,16 @@ signals:
 protected:
     // The section itself, for a fixture that prepares one field by field. A change made here
     // is no undo step and tells nobody.
-    Section& EditableModel() { return Model_; }
+    Section& EditableModel() {
+        Drawn_.SectionChanged();
+        return Model_;
+    }
 
 private:
     friend class SectionCommand;
     void Push(class SectionCommand* command);
+    // The entries at these indices, or all without a list, may have changed.
+    void EntriesChanged(const std::optional<std::vector<size_t>>& entries);
     // Runs an operation of the model on the entries it may change, then undoes it and pushes a
     // step that does it. False when the operation changed nothing (and nothing was pushed).
     template <typename Operation>
@@ -257,7 +262,8 @@ private:
     // then the chart they drew on.
     std::unique_ptr<QUndoStack> Undo_;
     FillPalette Palette_ = StartPalette();
-    MeanCache Means;
+    // What repaints keep of unchanged entries; every step tells it which entries it changed.
+    DrawCache Drawn_;
     std::string ProjectPath_;
     int CurrentRow_ = 1;
     int TypingSession_ = 0;

@@ -146,12 +146,17 @@ TEST(Repaint, CurveMeansFollowChangedValues) {
     EXPECT_DOUBLE_EQ(e.CurveMean, 2);
     doc.Repaint(false);
     EXPECT_DOUBLE_EQ(e.CurveMean, 2);
-    e.Points[2].second = 6;
+    // Repaints keep a curve's mean until a step of the document changes its points or settings.
+    doc.ReplaceCurrentPoints({{0, 1}, {1, 2}, {2, 6}}, "Points");
     doc.Repaint(false);
     EXPECT_DOUBLE_EQ(e.CurveMean, 3);
-    e.Logarithmic = true;
+    doc.ApplyCarotageSettings({true, e.NormType, e.CurveColor, e.DataIndex});
     doc.Repaint(false);
     EXPECT_DOUBLE_EQ(e.CurveMean, (std::log(1.0) + std::log(2.0) + std::log(6.0)) / 3);
+    doc.UndoStack().undo();
+    doc.UndoStack().undo();
+    doc.Repaint(false);
+    EXPECT_DOUBLE_EQ(e.CurveMean, 2);
 }
 
 TEST(SectionDocument, ChartObjectsByKind) {
