@@ -197,6 +197,20 @@ void TChart::ZoomToPixelRect(QRect r) {
     LeftAxis.SetMinMax(LeftAxis.CalcPosPoint(r.top()), LeftAxis.CalcPosPoint(r.bottom()));
 }
 
+void TChart::ZoomAbout(QPoint pixel, double factor) {
+    if (!(factor > 0) || !std::isfinite(factor))
+        return;
+    for (auto [axis, at] : {std::pair{&BottomAxis, pixel.x()}, std::pair{&LeftAxis, pixel.y()}}) {
+        const double fixed = axis->CalcPosPoint(at);
+        const double low = fixed - (fixed - axis->Minimum()) / factor;
+        const double high = fixed + (axis->Maximum() - fixed) / factor;
+        // Far enough apart that neighbouring pixels still tell values apart, and finite.
+        const double scale = std::max({std::fabs(low), std::fabs(high), 1e-300});
+        if (std::isfinite(low) && std::isfinite(high) && high - low > scale * 1e-12)
+            axis->SetMinMax(low, high);
+    }
+}
+
 void TChart::PanByPixels(int dx, int dy) {
     ShiftAxis(BottomAxis, dx);
     ShiftAxis(LeftAxis, dy);

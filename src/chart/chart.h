@@ -72,6 +72,10 @@ public:
     // Moves both axes' ranges by the values under dx and dy pixels, so that the content follows
     // a dragging mouse.
     void PanByPixels(int dx, int dy);
+    // Narrows both axes' ranges by `factor` (below 1 widens them) about the values under the
+    // pixel, which stay under it. A range that would become too narrow or too wide for the axis
+    // to place is left as it is.
+    void ZoomAbout(QPoint pixel, double factor);
 
 private:
     friend class TChartSeries;

@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace kalvero {
 
@@ -16,6 +19,11 @@ constexpr int SmallestZoomBox = 4;
 // A window dragged by its edge resizes many times a second; the section is drawn again once the
 // size has stayed this long.
 constexpr int ResizeSettleMs = 200;
+// One notch of the wheel (120 eighths of a degree) zooms by this factor, or pans by this share of
+// the plot.
+constexpr double WheelZoomStep = 1.25;
+constexpr double WheelPanShare = 0.1;
+constexpr double Notch = 120;
 
 } // namespace
 
@@ -52,11 +60,13 @@ void ChartWidget::SetPicking(bool on) {
     if (on) {
         setToolTip(tr("Click in or beside a column or curve to place a marker there, drag a "
                       "marker to move it,\nDelete removes the marker under the pointer. Drag "
-                      "with the right button to pan."));
+                      "with the right button to pan;\nthe wheel zooms about the pointer, with "
+                      "Shift it pans."));
         setCursor(Qt::CrossCursor);
         setFocusPolicy(Qt::ClickFocus);
     } else {
         setToolTip(tr("Drag with the left button to zoom in, with the right button to pan.\n"
+                      "The wheel zooms about the pointer, with Shift it pans.\n"
                       "Double-click to see the whole section again."));
         unsetCursor();
         setFocusPolicy(Qt::NoFocus);
@@ -181,6 +191,29 @@ void ChartWidget::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     emit FitRequested();
+}
+
+// The wheel zooms about the pointer; with Shift held, or turned sideways (a touchpad's sideways
+// swipe), it pans. The view changes at once and is painted when the window next paints, so a
+// quick run of turns is painted once and never waits for a paint.
+void ChartWidget::wheelEvent(QWheelEvent* event) {
+    const QPoint angle = event->angleDelta();
+    if (frozen_ || drag_ != Drag::None || angle.isNull()) {
+        event->ignore();
+        return;
+    }
+    const QRect plot = chart_.PlotRect();
+    if (event->modifiers() & Qt::ShiftModifier || angle.y() == 0) {
+        const auto pixels = [](int eighths, int extent) {
+            return int(std::lround(eighths / Notch * WheelPanShare * extent));
+        };
+        chart_.PanByPixels(pixels(angle.x(), plot.width()), pixels(angle.y(), plot.height()));
+    } else {
+        chart_.ZoomAbout(event->position().toPoint(), std::pow(WheelZoomStep, angle.y() / Notch));
+    }
+    event->accept();
+    update();
+    emit ViewMoved();
 }
 
 void ChartWidget::keyPressEvent(QKeyEvent* event) {

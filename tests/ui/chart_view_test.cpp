@@ -7,9 +7,31 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace kalvero {
 namespace {
+
+// Counts the events of one type that reach a widget while it lives.
+class EventCounter : public QObject {
+public:
+    EventCounter(QWidget* widget, QEvent::Type type, int& count)
+        : Widget(widget), Type(type), Count(count) {
+        Widget->installEventFilter(this);
+    }
+    ~EventCounter() override { Widget->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        Count += event->type() == Type;
+        return false;
+    }
+
+private:
+    QWidget* Widget;
+    QEvent::Type Type;
+    int& Count;
+};
 
 class ChartViewTest : public WindowTest {
 protected:
@@ -62,6 +84,66 @@ TEST_F(ChartViewTest, DragZoomsDoubleClickFitsAgain) {
     QTest::mouseDClick(View(), Qt::LeftButton, {}, to);
     EXPECT_EQ(Axes(), fitted);
     EXPECT_TRUE(Form->StatusNote->text().isEmpty());
+}
+
+// The wheel: a notch up zooms in by 1.25 about the pointer, whose values stay under it; down
+// zooms out again; with Shift it pans by a tenth of the plot per notch. A quick run of turns is
+// painted once, when the window gets to paint.
+TEST_F(ChartViewTest, WheelZoomsAboutThePointerAndPansWithShift) {
+    View()->resize(700, 500);
+    QCoreApplication::processEvents();
+    const QRect plot = Chart().PlotRect();
+    const QPoint at = plot.topLeft() + QPoint(plot.width() / 3, plot.height() / 4);
+    const auto turn = [&](QPoint angle, Qt::KeyboardModifiers modifiers = {}) {
+        QWheelEvent event(at, View()->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(View(), &event);
+        EXPECT_TRUE(event.isAccepted());
+    };
+    const auto under = [&] {
+        return std::pair{Chart().BottomAxis.CalcPosPoint(at.x()),
+                         Chart().LeftAxis.CalcPosPoint(at.y())};
+    };
+    const Range fitted = Axes();
+    const auto [x, depth] = under();
+    turn({0, 120});
+    const Range in = Axes();
+    EXPECT_NEAR(in.Right - in.Left, (fitted.Right - fitted.Left) / 1.25, 1e-9);
+    EXPECT_NEAR(in.Bottom - in.Top, (fitted.Bottom - fitted.Top) / 1.25, 1e-9);
+    const auto [x2, depth2] = under();
+    EXPECT_NEAR(x2, x, (in.Right - in.Left) / plot.width());
+    EXPECT_NEAR(depth2, depth, (in.Bottom - in.Top) / plot.height());
+    EXPECT_TRUE(Form->StatusNote->text().contains("Double-click"));
+    turn({0, -120});
+    const Range out = Axes();
+    for (const auto& [a, b] : {std::pair{out.Left, fitted.Left},
+                               {out.Right, fitted.Right},
+                               {out.Top, fitted.Top},
+                               {out.Bottom, fitted.Bottom}})
+        EXPECT_NEAR(a, b, 1e-9);
+
+    // Shift and a notch down: the deeper part comes up by a tenth of the plot's height.
+    const double perPixel =
+        (out.Bottom - out.Top) / (Chart().LeftAxis.IEndPos() - Chart().LeftAxis.IStartPos());
+    turn({0, -120}, Qt::ShiftModifier);
+    const Range panned = Axes();
+    EXPECT_EQ(panned.Left, out.Left);
+    EXPECT_NEAR(panned.Top - out.Top, std::lround(0.1 * plot.height()) * perPixel, 1e-9);
+    EXPECT_NEAR(panned.Bottom - panned.Top, out.Bottom - out.Top, 1e-9);
+    turn({120, 0}); // sideways: across
+    EXPECT_LT(Axes().Left, panned.Left);
+    EXPECT_EQ(Axes().Top, panned.Top);
+
+    int paints = 0;
+    EventCounter counter(View(), QEvent::Paint, paints);
+    QCoreApplication::processEvents();
+    paints = 0;
+    for (int k = 0; k < 10; ++k)
+        turn({0, 120});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints, 1);
+    EXPECT_NEAR(Axes().Right - Axes().Left, (fitted.Right - fitted.Left) / std::pow(1.25, 10),
+                1e-6);
 }
 
 TEST_F(ChartViewTest, ZoomBoxIsTheSameWhicheverWayItIsDragged) {
