@@ -33,8 +33,8 @@ std::vector<std::string> DataFilesOf(const std::string& project) {
 }
 
 // The floor: read each data file whole and parse every blank-separated number.
-void Floor(benchmark::State& state) {
-    const std::string project = BigProjectFile(NameOf(state.range(0)), ShapeOf(state.range(0)));
+void Floor(benchmark::State& state, int which) {
+    const std::string project = BigProjectFile(NameOf(which), ShapeOf(which));
     const auto files = DataFilesOf(project);
     std::vector<char> buffer;
     int64_t bytes = 0;
@@ -62,14 +62,18 @@ void Floor(benchmark::State& state) {
     state.SetBytesProcessed(bytes);
 }
 
-void Open(benchmark::State& state) {
-    const std::string project = BigProjectFile(NameOf(state.range(0)), ShapeOf(state.range(0)));
+// helpers: the threads reading data files beside the caller's, -1 as many as the machine has
+// cores less one, 0 for the read on one thread.
+void Open(benchmark::State& state, int which, int helpers) {
+    const std::string project = BigProjectFile(NameOf(which), ShapeOf(which));
     int64_t bytes = 0;
     for (const auto& path : DataFilesOf(project))
         bytes += static_cast<int64_t>(std::filesystem::file_size(path));
+    ProjectReadOptions options;
+    options.Helpers = helpers;
     for (auto _ : state) {
         Section s;
-        if (ReadProject(s, project))
+        if (ReadProjectWith(s, project, options))
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(s.Boreholes.data());
     }
@@ -137,8 +141,11 @@ void Mean(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(Floor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Floor, medium, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Floor, large, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Open, medium, 0, -1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Open, large, 1, -1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Open, large_one_thread, 1, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(NameAtOnePosition)
     ->RangeMultiplier(4)

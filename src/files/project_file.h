@@ -33,6 +33,20 @@ using ReadProgress = std::function<bool(size_t done, size_t total)>;
 FileStatus ReadProject(Section& section, const std::string& projectFile,
                        const ReadProgress& progress = {}, std::string* sideWarning = nullptr);
 
+// How a project is read. The data files are read on `Helpers` threads beside the caller's (by
+// default as many as the machine has cores, less the caller's own); whatever the number, the
+// entries, the error and the calls of the progress are those of a read on the caller's thread
+// alone (Helpers 0), in the same order.
+struct ProjectReadOptions {
+    ReadProgress Progress;
+    int Helpers = -1;
+    // For tests: asked as the read of each data file begins; an error it returns fails that read
+    // as an error of the file would.
+    std::function<FileStatus(const std::string& dataFile)> Fault;
+};
+FileStatus ReadProjectWith(Section& section, const std::string& projectFile,
+                           const ProjectReadOptions& options, std::string* sideWarning = nullptr);
+
 // Writes the project file, one data file per entry and the side file beside it, all or nothing
 // (see AtomicFileSet); a side file with nothing to keep is removed instead; a project file name
 // that is a link is written through. Refuses a project file name that one of the data files takes.
