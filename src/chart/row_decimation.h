@@ -32,15 +32,36 @@ inline void AddUnlessBeside(std::vector<QLine>& lines, const QLine& line, const 
     }
 }
 
+// The first point after `first` (up to count) on another row than `row`, the row of point first,
+// for rows that never turn back: a galloping search, then a binary one.
+template <typename RowOf> size_t RowEnd(size_t count, RowOf rowOf, size_t first, int row) {
+    size_t step = 1;
+    while (first + step < count && rowOf(first + step) == row) {
+        step *= 2;
+    }
+    // The run ends in (first + step / 2, min(first + step, count)].
+    size_t inside = first + step / 2, outside = std::min(first + step, count);
+    while (outside - inside > 1) {
+        const size_t middle = inside + (outside - inside) / 2;
+        if (rowOf(middle) == row) {
+            inside = middle;
+        } else {
+            outside = middle;
+        }
+    }
+    return outside;
+}
+
 // The lines DecimateRows gives for `count` points whose pixel rows never turn back (rowOf(i)
 // grows with i for a positive direction, shrinks for a negative one), found without converting
-// every point: only the rows that reach the visible rectangle are visited, each run of a row is
-// found by a galloping search on rowOf, and its span comes from spanOf(first, end), the leftmost
-// and rightmost pixel column of the points first to end - 1. pointAt(i) is the pixel of point i.
-// The work follows the visible rows, not the points.
-template <typename RowOf, typename PointAt, typename SpanOf>
+// every point: only the rows that reach the visible rectangle are visited, rowEnd(first, row)
+// finds where the run of a row ends (as RowEnd does), and its span comes from spanOf(first, end),
+// the leftmost and rightmost pixel column of the points first to end - 1. pointAt(i) is the pixel
+// of point i. The work follows the visible rows, not the points.
+template <typename RowOf, typename RowEndOf, typename PointAt, typename SpanOf>
 void DecimateMonotoneRows(size_t count, int direction, const QRect& visible, RowOf rowOf,
-                          PointAt pointAt, SpanOf spanOf, std::vector<QLine>& lines) {
+                          RowEndOf rowEnd, PointAt pointAt, SpanOf spanOf,
+                          std::vector<QLine>& lines) {
     lines.clear();
     const auto before = [&](int row) {
         return direction > 0 ? row < visible.top() : row > visible.bottom();
@@ -61,20 +82,7 @@ void DecimateMonotoneRows(size_t count, int direction, const QRect& visible, Row
     }
     for (size_t first = lo; first < count;) {
         const int row = rowOf(first);
-        size_t step = 1;
-        while (first + step < count && rowOf(first + step) == row) {
-            step *= 2;
-        }
-        // The run ends in (first + step / 2, min(first + step, count)].
-        size_t inside = first + step / 2, outside = std::min(first + step, count);
-        while (outside - inside > 1) {
-            const size_t middle = inside + (outside - inside) / 2;
-            if (rowOf(middle) == row) {
-                inside = middle;
-            } else {
-                outside = middle;
-            }
-        }
+        const size_t outside = rowEnd(first, row);
         if (first > 0) {
             AddUnlessBeside(lines, QLine(pointAt(first - 1), pointAt(first)), visible);
         }

@@ -99,7 +99,33 @@ bool TLineSeries::PaintByRows(QPainter& p, const QRect& visible) const {
     const int direction = index.YDirection * (yAxis.PixelsPerValue < 0 ? -1 : 1);
     std::vector<QLine> lines;
     const auto paintRun = [&](int first, int last, const QColor& color) {
+        const size_t count = size_t(last - first + 1);
         const auto rowOf = [&](size_t k) { return yAxis.Pixel(ys[first + k]); };
+        // Where a row's run ends, guessed from the depth at the row's far edge by comparing depths
+        // alone, then checked on the pixel rows either side (floating point may place the edge a
+        // point off), else searched on the rows themselves.
+        const auto rowEnd = [&](size_t from, int row) {
+            const double edge = direction > 0 ? row + 0.5 : row - 0.5;
+            const double depth = yAxis.Minimum + (edge - yAxis.StartPixel) / yAxis.PixelsPerValue;
+            if (std::isfinite(depth)) {
+                const auto past = [&](size_t k) {
+                    return index.YDirection > 0 ? ys[first + k] >= depth : ys[first + k] <= depth;
+                };
+                size_t step = 1;
+                while (from + step < count && !past(from + step)) {
+                    step *= 2;
+                }
+                size_t inside = from + step / 2, outside = std::min(from + step, count);
+                while (outside - inside > 1) {
+                    const size_t middle = inside + (outside - inside) / 2;
+                    (past(middle) ? outside : inside) = middle;
+                }
+                if (rowOf(outside - 1) == row && (outside == count || rowOf(outside) != row)) {
+                    return outside;
+                }
+            }
+            return RowEnd(count, rowOf, from, row);
+        };
         const auto pointAt = [&](size_t k) {
             return QPoint(RoundPixel(position(xs[first + k])), rowOf(k));
         };
@@ -108,12 +134,11 @@ bool TLineSeries::PaintByRows(QPainter& p, const QRect& visible) const {
             const int a = RoundPixel(position(lo)), b = RoundPixel(position(hi));
             return std::pair(std::min(a, b), std::max(a, b));
         };
-        const auto whole = spanOf(0, size_t(last - first + 1));
+        const auto whole = spanOf(0, count);
         if (whole.second < visible.left() || whole.first > visible.right()) {
             lines.clear();
         } else {
-            DecimateMonotoneRows(size_t(last - first + 1), direction, visible, rowOf, pointAt,
-                                 spanOf, lines);
+            DecimateMonotoneRows(count, direction, visible, rowOf, rowEnd, pointAt, spanOf, lines);
         }
         p.setPen(LinePen(color));
         p.drawLines(lines.data(), int(lines.size()));

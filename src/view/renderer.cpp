@@ -224,45 +224,75 @@ std::optional<QRect> PlaceColumn(const Section& section, size_t index, TChart& c
     return rect;
 }
 
-// Paints the column's layers, `width` pixels wide from column 0, each from the row of its top to
-// the row before that of its bottom, as row(depth) gives them.
-template <typename Row>
-void PaintLayers(QPainter& painter, const carotagedata& e, bool current, int width, Row row) {
+// The rows of the column's layer edges as row(depth) gives them: its top, then each layer's
+// bottom.
+template <typename Row> std::vector<int> LayerRows(const carotagedata& e, Row row) {
     const size_t layers = std::min({e.Z.size(), e.C.size(), e.P.size()});
-    painter.setPen(ColorFromValue(current ? CurrentOutline : OtherOutline));
     const double top = e.PositionFromSurface + e.Shift;
-    double upper = top;
-    for (size_t k = 0; k < layers; ++k) {
-        const double lower = e.Z[k] + top;
+    std::vector<int> rows{row(top)};
+    for (size_t k = 0; k < layers; ++k)
+        rows.push_back(row(e.Z[k] + top));
+    return rows;
+}
+
+// Paints the column's layers, `width` pixels wide from column 0, each from the row of its top to
+// the row before that of its bottom.
+void PaintLayers(QPainter& painter, const carotagedata& e, bool current, int width,
+                 const std::vector<int>& rows) {
+    painter.setPen(ColorFromValue(current ? CurrentOutline : OtherOutline));
+    for (size_t k = 0; k + 1 < rows.size(); ++k) {
         ApplyFill(painter, e.P[k], e.C[k]);
-        PaintLayer(painter, width, row(upper), row(lower));
+        PaintLayer(painter, width, rows[k], rows[k + 1]);
         painter.setBrush(Qt::SolidPattern);
-        upper = lower;
     }
 }
 
-// Paints the column's layers into a picture of the given size, which the image tool stretches over
-// the box: when the picture has fewer rows than the box, the layer edges are scaled to match.
-std::optional<std::string> PaintColumn(const Section& section, size_t index, const TChart& chart,
-                                       const QRect& rect, QSize size, bool markCurrent) {
+// What the column's picture of the given size shows, which the image tool stretches over the box:
+// when the picture has fewer rows than the box, the layer edges are scaled to match.
+DrawCache::ColumnKey ColumnContent(const Section& section, size_t index, const TChart& chart,
+                                   const QRect& rect, QSize size, bool markCurrent) {
     const carotagedata& e = section.Boreholes[index];
+    DrawCache::ColumnKey key;
+    key.Size = size;
+    key.Current = markCurrent && static_cast<int32_t>(index) == section.CurrentBorehole;
+    const int origin = rect.top();
+    const int boxRows = rect.bottom() - rect.top();
+    key.Rows = LayerRows(e, [&](double depth) {
+        const int pixel = chart.LeftAxis.CalcPosValue(depth) - origin;
+        if (size.height() == boxRows)
+            return pixel;
+        return static_cast<int>(std::lround(double(pixel) * size.height() / boxRows));
+    });
+    const auto layers = static_cast<std::ptrdiff_t>(key.Rows.size() - 1);
+    key.C.assign(e.C.begin(), e.C.begin() + layers);
+    key.P.assign(e.P.begin(), e.P.begin() + layers);
+    return key;
+}
+
+// Paints the column's layers into its picture, unless the cache holds the picture of the same.
+std::optional<std::string> PaintColumn(const Section& section, size_t index, const TChart& chart,
+                                       const QRect& rect, QSize size, bool markCurrent,
+                                       DrawCache* cache) {
+    const carotagedata& e = section.Boreholes[index];
+    DrawCache::ColumnKey key = ColumnContent(section, index, chart, rect, size, markCurrent);
+    DrawCache::Column* kept = cache ? &cache->ColumnOf(e.ImageTool) : nullptr;
+    if (kept && !kept->Picture.isNull() && kept->Key == key) {
+        ImageToolOf(e)->Picture = kept->Picture;
+        return std::nullopt;
+    }
     QImage picture(size, QImage::Format_RGB32);
     if (picture.isNull())
         return "Not enough memory for the column picture of the entry at " +
                NumberToText(0, 1, e.HorizontalPosition);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    const bool current = markCurrent && static_cast<int32_t>(index) == section.CurrentBorehole;
-    const int origin = rect.top();
-    const int boxRows = rect.bottom() - rect.top();
-    PaintLayers(painter, e, current, size.width(), [&](double depth) {
-        const int pixel = chart.LeftAxis.CalcPosValue(depth) - origin;
-        if (size.height() == boxRows)
-            return pixel;
-        return static_cast<int>(std::lround(double(pixel) * size.height() / boxRows));
-    });
+    PaintLayers(painter, e, key.Current, size.width(), key.Rows);
     painter.end();
-    ImageToolOf(e)->Picture = std::move(picture);
+    ImageToolOf(e)->Picture = picture;
+    if (kept) {
+        kept->Key = std::move(key);
+        kept->Picture = std::move(picture);
+    }
     return std::nullopt;
 }
 
@@ -297,21 +327,45 @@ DrawCache::Curve& DrawCache::CurveOf(const ChartObjectRef& series) {
     return curve;
 }
 
-void DrawCache::Sweep() {
-    for (auto it = Curves.begin(); it != Curves.end();) {
+DrawCache::Column& DrawCache::ColumnOf(const ChartObjectRef& imageTool) {
+    Column& column = Columns[imageTool.get()];
+    if (column.ImageTool.expired() || column.ImageTool.lock() != imageTool) {
+        column = Column();
+        column.ImageTool = imageTool;
+    }
+    column.Used = true;
+    return column;
+}
+
+namespace {
+
+template <typename Map> void SweepUnused(Map& map) {
+    for (auto it = map.begin(); it != map.end();) {
         if (it->second.Used) {
             it->second.Used = false;
             ++it;
         } else {
-            it = Curves.erase(it);
+            it = map.erase(it);
         }
     }
 }
 
+} // namespace
+
+void DrawCache::Sweep(bool columns) {
+    SweepUnused(Curves);
+    if (columns)
+        SweepUnused(Columns);
+}
+
 size_t DrawCache::Bytes() const {
-    size_t bytes = Curves.bucket_count() * sizeof(void*);
+    size_t bytes = (Curves.bucket_count() + Columns.bucket_count()) * sizeof(void*);
     for (const auto& [key, curve] : Curves)
         bytes += sizeof(key) + sizeof(curve) + curve.MarkName.capacity() + 2 * sizeof(void*);
+    for (const auto& [key, column] : Columns)
+        bytes += sizeof(key) + sizeof(column) + 2 * sizeof(void*) +
+                 column.Key.Rows.capacity() * sizeof(int) +
+                 (column.Key.C.capacity() + column.Key.P.capacity()) * sizeof(int32_t);
     return bytes;
 }
 
@@ -341,15 +395,16 @@ DrawOutcome DrawSection(Section& section, TChart& chart, double viewTop, double 
         else if (const auto rect = PlaceColumn(section, i, chart))
             placed.emplace_back(i, *rect);
     }
+    // Without pictures (a figure paints the layers itself) the kept ones stay for the next call.
     if (cache)
-        cache->Sweep();
+        cache->Sweep(options.ColumnPictures);
     if (!options.ColumnPictures)
         return outcome;
     // Pictures once every box is known, so that their sizes can share one memory budget.
     const std::vector<QSize> sizes = PictureSizes(placed);
     for (size_t k = 0; k < placed.size(); ++k) {
         if (auto error = PaintColumn(section, placed[k].first, chart, placed[k].second, sizes[k],
-                                     options.MarkCurrent)) {
+                                     options.MarkCurrent, cache)) {
             outcome.Error = std::move(error);
             break;
         }
@@ -382,7 +437,7 @@ void PaintColumns(const Section& section, const TChart& chart, QPainter& painter
         painter.setClipRect(QRect(left, top, right - left, bottom - top), Qt::IntersectClip);
         painter.translate(left, 0);
         PaintLayers(painter, e, current, right - left,
-                    [&](double depth) { return chart.LeftAxis.CalcPosValue(depth); });
+                    LayerRows(e, [&](double depth) { return chart.LeftAxis.CalcPosValue(depth); }));
         painter.restore();
     }
     painter.restore();

@@ -3,29 +3,37 @@
 #include "chart/chart.h"
 #include "model/section.h"
 
+#include <QImage>
+#include <QSize>
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace kalvero {
 
 // What repaints of one section keep from one call to the next, so that zooming and panning,
 // which repaint the same section over and over, do no work per point: each curve's prepared
 // values (held by its series, as values that a map puts in the curve's band), its statistics and
-// the settings they came from. Entries are known by their chart objects, which stay with them
-// when the list is sorted or an entry leaves and comes back.
+// the settings they came from, and each column's picture with what it shows. Entries are known by
+// their chart objects, which stay with them when the list is sorted or an entry leaves and comes
+// back.
 //
 // A curve is prepared again after whoever changes the section has said that its entry may have
 // changed, or when its logarithm, normalisation or number of points differ from those it was
-// prepared with.
+// prepared with. A column picture is painted again whenever its size, the rows of its layer
+// edges, its fills or its outline differ from those it was painted with, whatever changed them:
+// a pan leaves them all as they were.
 class DrawCache {
 public:
     // The entry (by its series) may have changed since the last call.
     void EntryChanged(const void* series) { Curves.erase(series); }
     // Any entry may have changed.
     void SectionChanged() { Curves.clear(); }
-    // Memory the kept statistics take (the prepared values are the series' own points).
+    // Memory the kept records take: the prepared values are the series' own points and the
+    // pictures those the image tools show.
     size_t Bytes() const;
 
     struct Curve {
@@ -46,11 +54,30 @@ public:
     };
     // The curve's record, empty when the curve is not known or was said to have changed.
     Curve& CurveOf(const ChartObjectRef& series);
-    // Forgets curves not asked for since the last call (removed entries, replaced projects).
-    void Sweep();
+
+    // What a column picture shows; equal keys paint equal pictures.
+    struct ColumnKey {
+        QSize Size;
+        bool Current = false;
+        std::vector<int> Rows; // the layer edges, top first, in the picture's rows
+        arofintM C, P;
+        bool operator==(const ColumnKey&) const = default;
+    };
+    struct Column {
+        std::weak_ptr<void> ImageTool;
+        ColumnKey Key;
+        QImage Picture; // shared with the image tool, not a copy
+        bool Used = false;
+    };
+    Column& ColumnOf(const ChartObjectRef& imageTool);
+
+    // Forgets curves (and columns, with them) not asked for since the last call (removed entries,
+    // replaced projects).
+    void Sweep(bool columns);
 
 private:
     std::unordered_map<const void*, Curve> Curves;
+    std::unordered_map<const void*, Column> Columns;
 };
 
 struct DrawOutcome {

@@ -315,8 +315,10 @@ TEST(RowDecimation, WalkOfVisibleRowsGivesTheSameLines) {
                              << direction << " " << perRow << " " << visible.y());
                 std::vector<QLine> expected, walked;
                 DecimateRows(points, visible, expected);
+                const auto rowOf = [&](size_t k) { return points[k].y(); };
                 DecimateMonotoneRows(
-                    points.size(), direction, visible, [&](size_t k) { return points[k].y(); },
+                    points.size(), direction, visible, rowOf,
+                    [&](size_t first, int row) { return RowEnd(points.size(), rowOf, first, row); },
                     [&](size_t k) { return points[k]; },
                     [&](size_t from, size_t to) {
                         const auto [lo, hi] =
