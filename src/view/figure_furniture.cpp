@@ -145,6 +145,26 @@ void PaintBar(QPainter& painter, const FigurePlan& plan, QRectF bar, int divisio
     painter.drawRect(pixels);
 }
 
+// A legend's title at the top of its box.
+void PaintLegendTitle(QPainter& painter, const FigurePlan& plan, const QRectF& box,
+                      const QString& title) {
+    painter.setPen(Qt::black);
+    painter.setFont(plan.Fonts.LegendTitle);
+    Text(painter, plan, QRectF(box.left(), box.top(), box.width(), TitleRow(plan)),
+         Qt::AlignLeft | Qt::AlignTop, title);
+}
+
+// A fill's sample with its outline.
+void PaintSwatch(QPainter& painter, const FigurePlan& plan, const QRect& swatch, int32_t pattern,
+                 int32_t color) {
+    // Lossless, so that a PDF keeps a tile's pixels as they are.
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    PaintFill(painter, swatch, pattern, color);
+    painter.setPen(LinePen(plan, LineWidth / 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(swatch);
+}
+
 } // namespace
 
 QFont FigureFont(double points, bool bold, double dpi) {
@@ -304,10 +324,7 @@ void PaintFillLegend(QPainter& painter, const FigurePlan& plan) {
     if (plan.Fills.empty())
         return;
     const QRectF& box = plan.FillBox;
-    painter.setPen(Qt::black);
-    painter.setFont(plan.Fonts.LegendTitle);
-    Text(painter, plan, QRectF(box.left(), box.top(), box.width(), TitleRow(plan)),
-         Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Lithology"));
+    PaintLegendTitle(painter, plan, box, QStringLiteral("Lithology"));
     const std::vector<double> widths = FillColumnWidths(plan);
     const int rows = FillRowsPerColumn(plan);
     const double textHeight = TextHeight(plan, plan.Fonts.Legend);
@@ -318,12 +335,8 @@ void PaintFillLegend(QPainter& painter, const FigurePlan& plan) {
             x += widths[column - 1] + ColumnGap;
         const double y = box.top() + TitleRow(plan) + double(k % size_t(rows)) * RowHeight(plan);
         const QRect swatch = ToPixels(plan, QRectF(x, y, SwatchWidth, SwatchHeight)).toRect();
-        // Lossless, so that a PDF keeps a tile's pixels as they are.
-        painter.setRenderHint(QPainter::LosslessImageRendering, true);
-        PaintFill(painter, swatch, plan.Fills[k].Value.PatternCode, plan.Fills[k].Value.Color);
-        painter.setPen(LinePen(plan, LineWidth / 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(swatch);
+        PaintSwatch(painter, plan, swatch, plan.Fills[k].Value.PatternCode,
+                    plan.Fills[k].Value.Color);
         painter.setPen(Qt::black);
         painter.setFont(plan.Fonts.Legend);
         Text(painter, plan,
@@ -337,10 +350,7 @@ void PaintCurveLegend(QPainter& painter, const FigurePlan& plan) {
     if (plan.Curves.empty())
         return;
     const QRectF& box = plan.CurveBox;
-    painter.setPen(Qt::black);
-    painter.setFont(plan.Fonts.LegendTitle);
-    Text(painter, plan, QRectF(box.left(), box.top(), box.width(), TitleRow(plan)),
-         Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Curves"));
+    PaintLegendTitle(painter, plan, box, QStringLiteral("Curves"));
     const CurveColumns c = CurveColumnWidths(plan);
     const double textHeight = TextHeight(plan, plan.Fonts.Legend);
     painter.setFont(plan.Fonts.Legend);
@@ -369,10 +379,7 @@ void PaintHorizonLegend(QPainter& painter, const FigurePlan& plan) {
     if (plan.Horizons.empty())
         return;
     const QRectF& box = plan.HorizonBox;
-    painter.setPen(Qt::black);
-    painter.setFont(plan.Fonts.LegendTitle);
-    Text(painter, plan, QRectF(box.left(), box.top(), box.width(), TitleRow(plan)),
-         Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Horizons"));
+    PaintLegendTitle(painter, plan, box, QStringLiteral("Horizons"));
     const double textHeight = TextHeight(plan, plan.Fonts.Legend);
     for (size_t k = 0; k < plan.Horizons.size(); ++k) {
         const Horizon& h = plan.Horizons[k].Value;
@@ -380,13 +387,8 @@ void PaintHorizonLegend(QPainter& painter, const FigurePlan& plan) {
         // As the section shows it: the line, with the unit it tops filled below it.
         const QRect swatch =
             ToPixels(plan, QRectF(box.left(), y, SwatchWidth, SwatchHeight)).toRect();
-        if (h.FillPattern >= 0) {
-            painter.setRenderHint(QPainter::LosslessImageRendering, true);
-            PaintFill(painter, swatch, h.FillPattern, h.FillColor);
-            painter.setPen(LinePen(plan, LineWidth / 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(swatch);
-        }
+        if (h.FillPattern >= 0)
+            PaintSwatch(painter, plan, swatch, h.FillPattern, h.FillColor);
         const double lineY = h.FillPattern >= 0 ? swatch.top() : swatch.center().y();
         painter.setPen(HorizonPen(h));
         painter.drawLine(QPointF(swatch.left(), lineY), QPointF(swatch.right() + 1, lineY));

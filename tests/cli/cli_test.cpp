@@ -92,12 +92,19 @@ TEST(Cli, SaveRefusesADataFileNameAndTellsOfAnInterruptedSave) {
     EXPECT_FALSE(std::filesystem::exists(folder / ".kalvero-1.new"));
 }
 
+// The demo saved into the folder as p.crt, with the side file given beside it.
+std::string DemoWithSideFile(const TempFolder& folder, const std::string& side) {
+    const std::string project = folder / "p.crt";
+    EXPECT_EQ(RunCli("save " + Example + "demo.crt " + project).Status, 0);
+    folder.Write("p.kalvero", side);
+    return project;
+}
+
 TEST(Cli, SaveCarriesTheSideFileAndTellsOfSkippedLines) {
     TempFolder folder;
-    const std::string project = folder / "p.crt";
-    ASSERT_EQ(RunCli("save " + Example + "demo.crt " + project).Status, 0);
-    folder.Write("p.kalvero", "Kalvero 1\r\nhorizon\tTop\t255\t1\t2\t-1\t16777215\t1\r\n"
-                              "marker\t1\tTop\t4.5\r\nmarker\t7\tTop\t1\r\nlater\tkind\r\n");
+    const std::string project =
+        DemoWithSideFile(folder, "Kalvero 1\r\nhorizon\tTop\t255\t1\t2\t-1\t16777215\t1\r\n"
+                                 "marker\t1\tTop\t4.5\r\nmarker\t7\tTop\t1\r\nlater\tkind\r\n");
     const CliRun run = RunCli("save " + project + " " + (folder / "copy.crt"));
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Err, "kalvero-cli: 1 line of \"" + folder / "p.kalvero" +
@@ -114,12 +121,11 @@ TEST(Cli, SaveCarriesTheSideFileAndTellsOfSkippedLines) {
 // flattening, and in the view the shifts and the line it gives.
 TEST(Cli, DumpShowsWhatTheSideFileHolds) {
     TempFolder folder;
-    const std::string project = folder / "p.crt";
-    ASSERT_EQ(RunCli("save " + Example + "demo.crt " + project).Status, 0);
     // The curve's top is 2.5 below the surface: its marker lies at 5.5, the borehole's at 4. (The
     // strips are wider when flattened, as the view then reaches higher.)
-    folder.Write("p.kalvero", "Kalvero 1\r\nhorizon\tTop\t255\t1\t2\t-1\t16777215\t0\r\n"
-                              "marker\t0\tTop\t4\r\nmarker\t1\tTop\t3\r\nflatten\tTop\r\n");
+    const std::string project =
+        DemoWithSideFile(folder, "Kalvero 1\r\nhorizon\tTop\t255\t1\t2\t-1\t16777215\t0\r\n"
+                                 "marker\t0\tTop\t4\r\nmarker\t1\tTop\t3\r\nflatten\tTop\r\n");
     const CliRun run = RunCli("dump " + project + " --view 300x200");
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
