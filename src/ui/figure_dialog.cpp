@@ -49,6 +49,8 @@ constexpr FurnitureItem FurnitureItems[] = {
     {&FigureFurniture::ScaleBars, "Scale bars"},
     {&FigureFurniture::TitleBlock, "Title block"},
 };
+static_assert(std::size(FurnitureItems) == std::tuple_size_v<decltype(FigureDialog::Furniture)>,
+              "a check box for every part of the furniture");
 
 QDoubleSpinBox* ScaleBox() {
     auto* box = new QDoubleSpinBox;

@@ -51,7 +51,7 @@ public:
     QLineEdit* AuthorEdit = nullptr;
     QSpinBox* DpiBox = nullptr;
     // In the order of FigureFurniture's fields.
-    std::array<QCheckBox*, 6> Furniture{};
+    std::array<QCheckBox*, 7> Furniture{};
     QPushButton* LegendButton = nullptr;
     QLabel* Preview = nullptr;
     QLabel* Summary = nullptr; // the scales and pages the figure gets, or why it cannot be made

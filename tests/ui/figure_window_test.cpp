@@ -384,6 +384,29 @@ TEST_F(FigureWindowTest, TheChartViewStaysAsItWasWhileAFigureIsWritten) {
     EXPECT_EQ(PdfText(Folder / "busy.pdf"), PdfText(Folder / "quiet.pdf"));
 }
 
+// Every part of the furniture has its box in the dialog, and each box turns its own part alone.
+TEST_F(FigureWindowTest, EachFurnitureBoxTurnsItsOwnPart) {
+    const std::vector<bool FigureFurniture::*> parts = {
+        &FigureFurniture::EntryLabels,   &FigureFurniture::AxisTitles,
+        &FigureFurniture::FillLegend,    &FigureFurniture::CurveLegend,
+        &FigureFurniture::HorizonLegend, &FigureFurniture::ScaleBars,
+        &FigureFurniture::TitleBlock};
+    FigureDialog dialog(Form->Doc, *Dialogs, FigureChoices{}, QStringLiteral("Export"),
+                        QStringLiteral("x.pdf"));
+    ASSERT_EQ(dialog.Furniture.size(), parts.size());
+    for (size_t k = 0; k < parts.size(); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(dialog.Furniture[k]);
+        for (QCheckBox* box : dialog.Furniture)
+            box->setChecked(true);
+        dialog.Furniture[k]->setChecked(false);
+        FigureFurniture expected;
+        expected.*parts[k] = false;
+        EXPECT_EQ(dialog.Choices().Settings.Show, expected);
+    }
+    EXPECT_EQ(dialog.Furniture.back()->text(), QStringLiteral("Title block"));
+}
+
 // A fill's name is kept with the project: saved, the section changed and thrown away, and the
 // project opened again, the name is back and the next figure's legend uses it.
 TEST_F(FigureWindowTest, ARenamedFillKeepsItsNameThroughSaveAndReopen) {
