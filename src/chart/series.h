@@ -83,6 +83,10 @@ public:
     const std::optional<TXMap>& XMap() const { return xMap_; }
 
     double XValue(int i) const { return xMap_ ? MappedX(i) : xValues_[i]; }
+    // Builds what painting keeps between paints while the points stay as they are, which the
+    // next paint would build otherwise: for a caller that fills many series on several threads
+    // (each series on one thread at a time).
+    void PreparePaint() const { PaintIndex(); }
     // The values as kept, before the X map.
     const std::vector<double>& KeptXValues() const { return xValues_; }
     const std::vector<double>& KeptYValues() const { return yValues_; }

@@ -11,11 +11,15 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace kalvero {
 
@@ -92,12 +96,13 @@ std::map<int32_t, GroupRange> GroupRanges(const Section& section, const TChart& 
     return groups;
 }
 
-// Pass 1 through the cache: a curve it knows unchanged takes its statistics from there and its
-// prepared values stay in its series; otherwise the values are prepared and returned.
-std::optional<arofdoubleM> PrepareCurve(carotagedata& e, int& leftOut, DrawCache* cache) {
-    if (!cache || !e.Series)
+// Pass 1 through the cache's record of the curve: a curve it knows unchanged takes its statistics
+// from there and its prepared values stay in its series; otherwise the values are prepared and
+// returned.
+std::optional<arofdoubleM> PrepareCurve(carotagedata& e, int& leftOut, DrawCache::Curve* kept) {
+    if (!kept)
         return PrepareValues(e, leftOut);
-    DrawCache::Curve& curve = cache->CurveOf(e.Series);
+    DrawCache::Curve& curve = *kept;
     if (curve.Prepared && curve.Logarithmic == e.Logarithmic && curve.NormType == e.NormType &&
         curve.Count == e.Points.size()) {
         e.CurveMean = curve.Mean;
@@ -127,7 +132,7 @@ std::optional<arofdoubleM> PrepareCurve(carotagedata& e, int& leftOut, DrawCache
 // the entry's depths, a gap as an invisible point, and the current entry's name on its first
 // drawn point, unless the cache knows it filled so already.
 void FillCurve(const Section& section, size_t index, std::optional<arofdoubleM> values,
-               DrawCache* cache, bool markCurrent) {
+               DrawCache::Curve* curve, bool markCurrent) {
     const carotagedata& e = section.Boreholes[index];
     TLineSeries* series = SeriesOf(e);
     const bool current = markCurrent && static_cast<int32_t>(index) == section.CurrentBorehole;
@@ -139,7 +144,6 @@ void FillCurve(const Section& section, size_t index, std::optional<arofdoubleM> 
         if (drawn != prepared.end())
             markAt = drawn - prepared.begin();
     }
-    DrawCache::Curve* curve = cache ? &cache->CurveOf(e.Series) : nullptr;
     if (curve && curve->Filled && !values && curve->Shift == e.Shift && curve->MarkAt == markAt &&
         (markAt < 0 || curve->MarkName == e.Name))
         return;
@@ -162,10 +166,66 @@ void FillCurve(const Section& section, size_t index, std::optional<arofdoubleM> 
     }
 }
 
+// Prepares the curves that need it and fills their series, spread over the processor's cores
+// when there are many points to go through: each curve is one entry's own work. Returns the
+// logarithmic values left out.
+int PrepareCurves(Section& section, DrawCache* cache, bool markCurrent) {
+    struct Work {
+        size_t Index;
+        DrawCache::Curve* Kept;
+        int LeftOut = 0;
+    };
+    std::vector<Work> work;
+    size_t points = 0;
+    for (size_t i = 0; i < section.Boreholes.size(); ++i) {
+        carotagedata& e = section.Boreholes[i];
+        if (!e.IsCarotage())
+            continue;
+        DrawCache::Curve* kept = cache && e.Series ? &cache->CurveOf(e.Series) : nullptr;
+        if (!kept || !kept->Prepared || !kept->Filled)
+            points += e.Points.size();
+        work.push_back({i, kept});
+    }
+    std::atomic<size_t> next = 0;
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto run = [&] {
+        try {
+            for (size_t k; (k = next++) < work.size();) {
+                carotagedata& e = section.Boreholes[work[k].Index];
+                std::optional<arofdoubleM> values = PrepareCurve(e, work[k].LeftOut, work[k].Kept);
+                if (TLineSeries* series = SeriesOf(e)) {
+                    FillCurve(section, work[k].Index, std::move(values), work[k].Kept, markCurrent);
+                    series->PreparePaint(); // here rather than in the paint, on one core
+                }
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(failureLock);
+            failure = std::current_exception();
+            next = work.size();
+        }
+    };
+    // A helper thread pays off from about a hundred thousand points.
+    constexpr size_t PointsForHelpers = 100000;
+    const size_t helpers =
+        points < PointsForHelpers ? 0 : std::min<size_t>(7, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    for (size_t h = 1; h < helpers; ++h)
+        threads.emplace_back(run);
+    run();
+    for (std::thread& thread : threads)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    int leftOut = 0;
+    for (const Work& w : work)
+        leftOut += w.LeftOut;
+    return leftOut;
+}
+
 // Places the curve's prepared values in its band: only the series' X map changes with the view.
 void DrawCurve(const Section& section, size_t index, TChart& chart,
-               std::optional<arofdoubleM> values, const std::map<int32_t, GroupRange>& groups,
-               DrawCache* cache, bool markCurrent) {
+               const std::map<int32_t, GroupRange>& groups) {
     const carotagedata& e = section.Boreholes[index];
     TLineSeries* series = SeriesOf(e);
     if (!series)
@@ -180,7 +240,6 @@ void DrawCurve(const Section& section, size_t index, TChart& chart,
     }
     if (series->ParentChart() != &chart)
         series->SetParentChart(&chart);
-    FillCurve(section, index, std::move(values), cache, markCurrent);
     series->SeriesColor = ColorFromValue(e.CurveColor);
     const double width = std::fabs(e.ColumnLeft - e.ColumnRight);
     const CurveMapping::Terms terms = CurveMapping(e.ColumnLeft, width, lo, hi).Linear();
@@ -372,10 +431,6 @@ size_t DrawCache::Bytes() const {
 DrawOutcome DrawSection(Section& section, TChart& chart, double viewTop, double viewBottom,
                         DrawCache* cache, const DrawOptions& options) {
     DrawOutcome outcome;
-    std::vector<std::optional<arofdoubleM>> prepared(section.Boreholes.size());
-    for (size_t i = 0; i < section.Boreholes.size(); ++i)
-        if (section.Boreholes[i].IsCarotage())
-            prepared[i] = PrepareCurve(section.Boreholes[i], outcome.LeftOutPoints, cache);
     // Strips and shifts first, so that every group sees this repaint's edges whatever the list
     // order.
     const std::vector<double> shifts = FlattenShifts(section);
@@ -386,12 +441,12 @@ DrawOutcome DrawSection(Section& section, TChart& chart, double viewTop, double 
         e.ColumnLeft = e.HorizontalPosition - d;
         e.ColumnRight = e.HorizontalPosition + d;
     }
+    outcome.LeftOutPoints = PrepareCurves(section, cache, options.MarkCurrent);
     const auto groups = GroupRanges(section, chart);
     std::vector<std::pair<size_t, QRect>> placed;
     for (size_t i = 0; i < section.Boreholes.size(); ++i) {
         if (section.Boreholes[i].IsCarotage())
-            DrawCurve(section, i, chart, std::move(prepared[i]), groups, cache,
-                      options.MarkCurrent);
+            DrawCurve(section, i, chart, groups);
         else if (const auto rect = PlaceColumn(section, i, chart))
             placed.emplace_back(i, *rect);
     }

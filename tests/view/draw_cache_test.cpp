@@ -21,15 +21,16 @@ using namespace kalvero::undotest;
 
 namespace {
 
-// The profile with two long curves, one with gaps and a bad logarithm, so that curves are painted
-// by rows and their series hold many points.
+// The profile with two long curves, one with gaps and bad logarithms, so that curves are painted
+// by rows, and with enough points together that they are prepared on every core.
 Section LongCurves(int32_t current) {
     arofcomplexM wavy, gappy;
-    for (int i = 0; i < 3000; ++i) {
-        const double depth = i * 0.005;
-        wavy.push_back({depth, 50 + 20 * std::sin(i / 30.0) + (i % 7)});
-        const bool gap = i % 400 < 25;
-        gappy.push_back({depth, gap ? MissingValue : i % 97 == 0 ? -1 : 2 + std::cos(i / 50.0)});
+    constexpr int Points = 60000;
+    for (int i = 0; i < Points; ++i) {
+        const double depth = i * 0.00025, t = i / 20.0;
+        wavy.push_back({depth, 50 + 20 * std::sin(t / 30) + (i % 7)});
+        const bool gap = int(t) % 400 < 25;
+        gappy.push_back({depth, gap ? MissingValue : i % 1931 == 0 ? -1 : 2 + std::cos(t / 50)});
     }
     Section section = Profile(current);
     SectionBuilder more;
