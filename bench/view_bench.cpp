@@ -3,6 +3,7 @@
 // window runs it from the document's change signal.
 #include "big_project.h"
 
+#include "view/chart_objects.h"
 #include "view/section_document.h"
 
 #include <QGuiApplication>
@@ -115,6 +116,15 @@ void RepaintPanned(benchmark::State& state, const char* name, BigProjectShape sh
         QPainter painter(&image);
         doc.Chart1.Paint(painter);
     }
+    // What painting keeps beside the curves' points (their extremes), against the points.
+    double kept = 0, points = 0;
+    for (const carotagedata& e : doc.Model().Boreholes) {
+        points += double(e.Points.size() * sizeof(e.Points[0]));
+        if (const TLineSeries* series = SeriesOf(e))
+            kept += double(series->PaintBytes());
+    }
+    state.counters["kept_MB"] = kept / 1e6;
+    state.counters["points_MB"] = points / 1e6;
 }
 
 // Zooming as wheel steps about a point left of the middle: six steps in by 1.25 each way, six

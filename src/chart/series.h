@@ -87,6 +87,11 @@ public:
     // next paint would build otherwise: for a caller that fills many series on several threads
     // (each series on one thread at a time).
     void PreparePaint() const { PaintIndex(); }
+    // Memory of what painting keeps, beside the points.
+    size_t PaintBytes() const {
+        return paintIndex_.XExtremes.Bytes() +
+               paintIndex_.Runs.capacity() * sizeof(TPaintIndex::Run);
+    }
     // The values as kept, before the X map.
     const std::vector<double>& KeptXValues() const { return xValues_; }
     const std::vector<double>& KeptYValues() const { return yValues_; }

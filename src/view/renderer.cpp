@@ -257,7 +257,8 @@ void PaintLayer(QPainter& painter, int width, int rowA, int rowB) {
 
 // Sets the column's box on the chart. The box in pixels, or nothing when there is no picture to
 // paint (no layers, or a box without area).
-std::optional<QRect> PlaceColumn(const Section& section, size_t index, TChart& chart) {
+std::optional<QRect> PlaceColumn(const Section& section, size_t index, TChart& chart,
+                                 bool& laidOut) {
     const carotagedata& e = section.Boreholes[index];
     TLineSeries* series = SeriesOf(e);
     TChartImageTool* tool = ImageToolOf(e);
@@ -276,7 +277,11 @@ std::optional<QRect> PlaceColumn(const Section& section, size_t index, TChart& c
     const double top = e.PositionFromSurface + e.Shift, bottom = e.Z[layers - 1] + top;
     series->AddXY(e.ColumnLeft, top, QString(), clNone);
     series->AddXY(e.ColumnRight, bottom, QString(), clNone);
-    chart.UpdateLayout();
+    // The layout follows the axes, the size and the margins alone, which placing columns leaves
+    // as they are: once is enough.
+    if (!laidOut)
+        chart.UpdateLayout();
+    laidOut = true;
     const QRect rect = tool->CalcRect();
     if (rect.right() - rect.left() <= 0 || rect.bottom() - rect.top() <= 0)
         return std::nullopt;
@@ -444,10 +449,11 @@ DrawOutcome DrawSection(Section& section, TChart& chart, double viewTop, double 
     outcome.LeftOutPoints = PrepareCurves(section, cache, options.MarkCurrent);
     const auto groups = GroupRanges(section, chart);
     std::vector<std::pair<size_t, QRect>> placed;
+    bool laidOut = false;
     for (size_t i = 0; i < section.Boreholes.size(); ++i) {
         if (section.Boreholes[i].IsCarotage())
             DrawCurve(section, i, chart, groups);
-        else if (const auto rect = PlaceColumn(section, i, chart))
+        else if (const auto rect = PlaceColumn(section, i, chart, laidOut))
             placed.emplace_back(i, *rect);
     }
     // Without pictures (a figure paints the layers itself) the kept ones stay for the next call.
