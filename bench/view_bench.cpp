@@ -100,14 +100,20 @@ void RepaintOpened(benchmark::State& state, const char* name, BigProjectShape sh
     }
 }
 
+// Opens the project into the document, repaints it at 1920x1080 and gives a picture of that size
+// to paint into.
+QImage OpenAndDraw(SectionDocument& doc, const char* name, BigProjectShape shape) {
+    doc.ReadProjectFile(BigProjectFile(name, shape));
+    doc.Chart1.SetSize(QSize(1920, 1080));
+    doc.Repaint(false);
+    return QImage(1920, 1080, QImage::Format_RGB32);
+}
+
 // Panning as a drag does: 24 pixels across and 8 down per step, ten steps one way and ten back,
 // each step repainted in the view it shows and painted. Nothing of the section changes.
 void RepaintPanned(benchmark::State& state, const char* name, BigProjectShape shape) {
     SectionDocument doc;
-    doc.ReadProjectFile(BigProjectFile(name, shape));
-    doc.Chart1.SetSize(QSize(1920, 1080));
-    doc.Repaint(false);
-    QImage image(1920, 1080, QImage::Format_RGB32);
+    QImage image = OpenAndDraw(doc, name, shape);
     int step = 0;
     for (auto _ : state) {
         const int sign = step++ % 20 < 10 ? 1 : -1;
@@ -131,20 +137,12 @@ void RepaintPanned(benchmark::State& state, const char* name, BigProjectShape sh
 // back out, each a new scale repainted and painted.
 void RepaintZoomedBySteps(benchmark::State& state, const char* name, BigProjectShape shape) {
     SectionDocument doc;
-    doc.ReadProjectFile(BigProjectFile(name, shape));
-    doc.Chart1.SetSize(QSize(1920, 1080));
-    doc.Repaint(false);
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    const auto zoom = [&](TChartAxis& axis, int pixel, double factor) {
-        const double at = axis.CalcPosPoint(pixel);
-        axis.SetMinMax(at - (at - axis.Minimum()) / factor, at + (axis.Maximum() - at) / factor);
-    };
+    QImage image = OpenAndDraw(doc, name, shape);
     int step = 0;
     for (auto _ : state) {
         const double factor = step++ % 12 < 6 ? 1.25 : 1 / 1.25;
         doc.Chart1.UpdateLayout();
-        zoom(doc.Chart1.BottomAxis, 700, factor);
-        zoom(doc.Chart1.LeftAxis, 400, factor);
+        doc.Chart1.ZoomAbout(QPoint(700, 400), factor);
         doc.Repaint(true);
         QPainter painter(&image);
         doc.Chart1.Paint(painter);
