@@ -19,6 +19,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace kalvero {
@@ -210,8 +211,13 @@ int PrepareCurves(Section& section, DrawCache* cache, bool markCurrent) {
     const size_t helpers =
         points < PointsForHelpers ? 0 : std::min<size_t>(7, std::thread::hardware_concurrency());
     std::vector<std::thread> threads;
-    for (size_t h = 1; h < helpers; ++h)
-        threads.emplace_back(run);
+    for (size_t h = 1; h < helpers; ++h) {
+        try {
+            threads.emplace_back(run);
+        } catch (const std::system_error&) {
+            break; // the threads there are do the work
+        }
+    }
     run();
     for (std::thread& thread : threads)
         thread.join();
