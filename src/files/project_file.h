@@ -34,7 +34,7 @@ FileStatus ReadProject(Section& section, const std::string& projectFile,
                        const ReadProgress& progress = {}, std::string* sideWarning = nullptr);
 
 // How a project is read. The data files are read on `Helpers` threads beside the caller's (by
-// default as many as the machine has cores, less the caller's own); whatever the number, the
+// default one per core beyond the caller's, at most three); whatever the number, the
 // entries, the error and the calls of the progress are those of a read on the caller's thread
 // alone (Helpers 0), in the same order.
 struct ProjectReadOptions {
