@@ -19,9 +19,8 @@ constexpr int SmallestZoomBox = 4;
 // A window dragged by its edge resizes many times a second; the section is drawn again once the
 // size has stayed this long.
 constexpr int ResizeSettleMs = 200;
-// One notch of the wheel (120 eighths of a degree) zooms by this factor, or pans by this share of
-// the plot.
-constexpr double WheelZoomStep = 1.25;
+// One notch of the wheel (120 eighths of a degree) zooms by ZoomStep, or pans by this share of the
+// plot.
 constexpr double WheelPanShare = 0.1;
 constexpr double Notch = 120;
 
@@ -209,9 +208,20 @@ void ChartWidget::wheelEvent(QWheelEvent* event) {
         };
         chart_.PanByPixels(pixels(angle.x(), plot.width()), pixels(angle.y(), plot.height()));
     } else {
-        chart_.ZoomAbout(event->position().toPoint(), std::pow(WheelZoomStep, angle.y() / Notch));
+        chart_.ZoomAbout(event->position().toPoint(), std::pow(ZoomStep, angle.y() / Notch));
     }
     event->accept();
+    ViewChanged();
+}
+
+void ChartWidget::ZoomBy(double factor) {
+    if (frozen_ || drag_ != Drag::None)
+        return;
+    chart_.ZoomAbout(chart_.PlotRect().center(), factor);
+    ViewChanged();
+}
+
+void ChartWidget::ViewChanged() {
     update();
     emit ViewMoved();
 }

@@ -33,6 +33,11 @@ public:
     void Thaw();
 
     void SetPicking(bool on);
+    // Zooms by the factor (below 1 out) about the middle of the plot, as a notch of the wheel
+    // does about the pointer.
+    void ZoomBy(double factor);
+    // The zoom of one notch of the wheel, and of one step of View > Zoom in.
+    static constexpr double ZoomStep = 1.25;
     bool Picking() const { return picking_; }
 
 signals:
@@ -65,6 +70,9 @@ private:
     // The chart as it was when a zoom drag began: while the box moves, this picture is shown
     // under it instead of every curve being drawn again.
     void TakeSnapshot();
+    // Moves the view by the zoom or pan just made to the chart: painted when the window next
+    // paints.
+    void ViewChanged();
 
     TChart& chart_;
     Drag drag_ = Drag::None;

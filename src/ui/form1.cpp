@@ -139,6 +139,15 @@ void TForm1::CreateActions() {
     SpeedButton6 = NewAction(this, tr("Repaint"), QStringLiteral("Repaint"),
                              ToolIcon("view-refresh", "repaint"));
     SpeedButton6->setShortcut(QKeySequence::Refresh);
+    ZoomIn1 = NewAction(this, tr("Zoom in"), tr("Zoom in about the middle of the chart"),
+                        QIcon::fromTheme(QStringLiteral("zoom-in")));
+    ZoomIn1->setShortcut(QKeySequence::ZoomIn);
+    ZoomOut1 = NewAction(this, tr("Zoom out"), tr("Zoom out about the middle of the chart"),
+                         QIcon::fromTheme(QStringLiteral("zoom-out")));
+    ZoomOut1->setShortcut(QKeySequence::ZoomOut);
+    WholeSection1 = NewAction(this, tr("Whole section"), tr("Show the whole section"),
+                              QIcon::fromTheme(QStringLiteral("zoom-fit-best")));
+    WholeSection1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     ChartColor1 = new QAction(tr("Chart background colour..."), this);
     SpeedButton11 =
         NewAction(this, tr("Sort boreholes"), QStringLiteral("Sort boreholes by coordinates"),
@@ -164,6 +173,9 @@ void TForm1::CreateActions() {
     OnTrigger(SpeedButton6, [this] { SpeedButton6Click(true); });
     OnTrigger(SpeedButton11, [this] { SpeedButton11Click(); });
     OnTrigger(Refreshimage1, [this] { SpeedButton6Click(false); });
+    OnTrigger(ZoomIn1, [this] { Chart1View->ZoomBy(ChartWidget::ZoomStep); });
+    OnTrigger(ZoomOut1, [this] { Chart1View->ZoomBy(1 / ChartWidget::ZoomStep); });
+    OnTrigger(WholeSection1, [this] { SpeedButton6Click(false); });
     OnTrigger(ChartColor1, [this] { abcToolbarButton1Click(); });
     // Closing asks about unsaved changes first (closeEvent).
     OnTrigger(Exit1, [this] { close(); });
@@ -207,6 +219,10 @@ void TForm1::CreateMenus() {
     edit->addAction(Undo1);
     edit->addAction(Redo1);
     ViewMenu = menuBar()->addMenu(tr("&View"));
+    ViewMenu->addAction(ZoomIn1);
+    ViewMenu->addAction(ZoomOut1);
+    ViewMenu->addAction(WholeSection1);
+    ViewMenu->addSeparator();
     ViewMenu->addAction(ChartFurniture1);
     OptionsMenu = menuBar()->addMenu(tr("&Options"));
     QMenu* options = OptionsMenu;

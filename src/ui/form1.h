@@ -72,6 +72,9 @@ public:
     QAction* Print1 = nullptr;
     QAction* PrintPreview1 = nullptr;
     QAction* ChartFurniture1 = nullptr; // View: entry labels and axis titles on the chart
+    QAction* ZoomIn1 = nullptr;         // View: about the middle of the chart
+    QAction* ZoomOut1 = nullptr;
+    QAction* WholeSection1 = nullptr; // View: the whole section, as a double click shows it
     QMenu* ViewMenu = nullptr;
     QAction* Undo1 = nullptr;
     QAction* ChartColor1 = nullptr; // the colour button's command, in the menu

@@ -146,6 +146,30 @@ TEST_F(ChartViewTest, WheelZoomsAboutThePointerAndPansWithShift) {
                 1e-6);
 }
 
+// View > Zoom in and Zoom out step by the wheel's notch about the middle of the plot, with the
+// standard shortcuts; Whole section (Ctrl+0) fits again.
+TEST_F(ChartViewTest, ViewMenuZoomsAboutTheMiddleAndShowsTheWholeSection) {
+    EXPECT_EQ(Form->ZoomIn1->shortcut(), QKeySequence(QKeySequence::ZoomIn));
+    EXPECT_EQ(Form->ZoomOut1->shortcut(), QKeySequence(QKeySequence::ZoomOut));
+    EXPECT_EQ(Form->WholeSection1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    for (QAction* action : {Form->ZoomIn1, Form->ZoomOut1, Form->WholeSection1})
+        EXPECT_TRUE(Form->ViewMenu->actions().contains(action));
+    const Range fitted = Axes();
+    const QPoint middle = Chart().PlotRect().center();
+    const double x = Chart().BottomAxis.CalcPosPoint(middle.x());
+    Form->ZoomIn1->trigger();
+    Form->ZoomIn1->trigger();
+    const Range in = Axes();
+    EXPECT_NEAR(in.Right - in.Left, (fitted.Right - fitted.Left) / 1.5625, 1e-9);
+    EXPECT_NEAR(Chart().BottomAxis.CalcPosPoint(middle.x()), x, (in.Right - in.Left) / 100);
+    EXPECT_TRUE(Form->StatusNote->text().contains("Double-click"));
+    Form->ZoomOut1->trigger();
+    EXPECT_NEAR(Axes().Bottom - Axes().Top, (fitted.Bottom - fitted.Top) / 1.25, 1e-9);
+    Form->WholeSection1->trigger();
+    EXPECT_EQ(Axes(), fitted);
+    EXPECT_TRUE(Form->StatusNote->text().isEmpty());
+}
+
 TEST_F(ChartViewTest, ZoomBoxIsTheSameWhicheverWayItIsDragged) {
     const QRect plot = Chart().PlotRect();
     const QPoint a = plot.topLeft() + QPoint(plot.width() / 4, plot.height() / 4);

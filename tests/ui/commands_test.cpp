@@ -28,7 +28,9 @@ TEST_F(CommandsTest, MenusOfferEveryCommandInOrder) {
     EXPECT_EQ(menus,
               (QStringList{"File: Open project, Save project, -, Import LAS..., Export LAS..., -, "
                            "Export figure..., Print preview..., Print..., -, Exit",
-                           "Edit: Undo, Redo", "View: Entry labels and axis titles, -, Flatten on",
+                           "Edit: Undo, Redo",
+                           "View: Zoom in, Zoom out, Whole section, -, Entry labels and axis "
+                           "titles, -, Flatten on",
                            "Options: New entries are curves, Add borehole, Remove borehole, -, "
                            "Add layer, Remove layer, -, Prev borehole, Next borehole, -, Repaint, "
                            "Refresh image, Sort boreholes, Chart background colour..., -, "
