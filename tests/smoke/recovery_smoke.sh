@@ -39,6 +39,10 @@ question_shown() {
     window_titled '^Recover unsaved work$'
 }
 
+question_open() {
+    xdotool search --all --onlyvisible --pid "$pid" --name '^Recover unsaved work$' >/dev/null 2>&1
+}
+
 inner() {
     "$kalvero" "$project" 2>"$out/stderr.txt" &
     pid=$!
@@ -59,10 +63,24 @@ inner() {
     wait_for question_shown 30 "no \"Recover unsaved work\" question after a restart" || return 1
     sleep 1
     import -window root "$out/question.png"
-    # There is no window manager to focus the question: a click into it does.
-    xdotool mousemove --window "$window" 30 30 click 1
-    sleep 0.3
-    xdotool key --clearmodifiers Return # Recover, the default
+    # There is no window manager to stack and focus the question: raised, then a click into it
+    # focuses it. On a busy machine the focus may come after the key, so the key is given again
+    # while the question is still there.
+    question=$window
+    tries=0
+    while question_open; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 10 ]; then
+            echo "the question took no answer"
+            kill -9 "$pid" 2>/dev/null || true
+            return 1
+        fi
+        xdotool windowraise "$question" 2>/dev/null || true
+        xdotool mousemove --window "$question" 30 30 click 1 2>/dev/null || true
+        sleep 0.5
+        xdotool key --clearmodifiers Return # Recover, the default
+        sleep 1
+    done
     window=""
     wait_for main_window_shown 10 "no window after recovering" || return 1
     wait_for title_marked 10 "the recovered section is not marked as changed" || return 1

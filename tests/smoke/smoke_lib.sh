@@ -21,7 +21,8 @@ window_titled() {
         echo "kalvero ended before showing its window"
         exit 1
     fi
-    window=$(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1 || true)
+    # --all: the window must be kalvero's and have the title (xdotool takes either by default).
+    window=$(xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1 || true)
     [ -n "$window" ]
 }
 
