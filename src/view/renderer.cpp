@@ -116,7 +116,7 @@ std::optional<arofdoubleM> PrepareCurve(carotagedata& e, int& leftOut, DrawCache
     arofdoubleM values = PrepareValues(e, left);
     leftOut += left;
     curve = DrawCache::Curve();
-    curve.Series = e.Series;
+    curve.Object = e.Series;
     curve.Prepared = true;
     curve.Logarithmic = e.Logarithmic;
     curve.NormType = e.NormType;
@@ -387,24 +387,28 @@ std::vector<QSize> PictureSizes(const std::vector<std::pair<size_t, QRect>>& pla
 
 } // namespace
 
-DrawCache::Curve& DrawCache::CurveOf(const ChartObjectRef& series) {
-    Curve& curve = Curves[series.get()];
-    if (curve.Series.expired() || curve.Series.lock() != series) {
-        curve = Curve();
-        curve.Series = series;
+namespace {
+
+// The record kept for a chart object, made afresh when the object at that address is not the one
+// it was kept for (the entry is gone and another lives there).
+template <typename Record, typename Map> Record& KeptFor(Map& map, const ChartObjectRef& object) {
+    Record& record = map[object.get()];
+    if (record.Object.expired() || record.Object.lock() != object) {
+        record = Record();
+        record.Object = object;
     }
-    curve.Used = true;
-    return curve;
+    record.Used = true;
+    return record;
+}
+
+} // namespace
+
+DrawCache::Curve& DrawCache::CurveOf(const ChartObjectRef& series) {
+    return KeptFor<Curve>(Curves, series);
 }
 
 DrawCache::Column& DrawCache::ColumnOf(const ChartObjectRef& imageTool) {
-    Column& column = Columns[imageTool.get()];
-    if (column.ImageTool.expired() || column.ImageTool.lock() != imageTool) {
-        column = Column();
-        column.ImageTool = imageTool;
-    }
-    column.Used = true;
-    return column;
+    return KeptFor<Column>(Columns, imageTool);
 }
 
 namespace {

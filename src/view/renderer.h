@@ -37,7 +37,8 @@ public:
     size_t Bytes() const;
 
     struct Curve {
-        std::weak_ptr<void> Series; // expired: the entry is gone, whatever lives at its address
+        std::weak_ptr<void>
+            Object; // its series; expired: the entry is gone, whatever lives at its address
         bool Prepared = false;
         bool Logarithmic = false;
         int32_t NormType = 0;
@@ -64,7 +65,7 @@ public:
         bool operator==(const ColumnKey&) const = default;
     };
     struct Column {
-        std::weak_ptr<void> ImageTool;
+        std::weak_ptr<void> Object; // its image tool
         ColumnKey Key;
         QImage Picture; // shared with the image tool, not a copy
         bool Used = false;
