@@ -11,7 +11,23 @@ using charttest::Rgb;
 using charttest::SetOnePixelPerUnit;
 using charttest::Solid;
 
-class ChartPaint : public charttest::OnePixelChart {};
+// Two boxes of values for image tools to fill, one larger than the plot and one inside it, and a
+// green line across at 40; each test lets them join the chart in its own order.
+class ChartPaint : public charttest::OnePixelChart {
+protected:
+    ChartPaint() {
+        wholeBox.XValuesOrder = smallBox.XValuesOrder = loNone;
+        wholeBox.AddXY(-100, -100, {}, clNone);
+        wholeBox.AddXY(1000, 1000, {}, clNone);
+        smallBox.AddXY(20, 20, {}, clNone);
+        smallBox.AddXY(60, 60, {}, clNone);
+        greenLine.SeriesColor = Qt::green;
+        greenLine.AddXY(-100, 40);
+        greenLine.AddXY(1000, 40);
+    }
+    TPointSeries wholeBox, smallBox;
+    TLineSeries greenLine;
+};
 
 TEST_F(ChartPaint, BackgroundFrameAndTicks) {
     chart.Color = Qt::cyan;
@@ -35,23 +51,13 @@ TEST_F(ChartPaint, BackgroundFrameAndTicks) {
 // Axes first, then the image tools in the order they joined the chart, then the series' lines;
 // tools and series stay inside the plot rectangle.
 TEST_F(ChartPaint, AxesThenToolsInJoinOrderThenSeries) {
-    TPointSeries wholeBox, smallBox;
-    wholeBox.XValuesOrder = smallBox.XValuesOrder = loNone;
-    wholeBox.AddXY(-100, -100, {}, clNone);
-    wholeBox.AddXY(1000, 1000, {}, clNone);
-    smallBox.AddXY(20, 20, {}, clNone);
-    smallBox.AddXY(60, 60, {}, clNone);
     TChartImageTool red, blue;
     red.Series = &wholeBox;
     red.Picture = Solid(Qt::red);
     blue.Series = &smallBox;
     blue.Picture = Solid(Qt::blue);
-    TLineSeries line;
-    line.SeriesColor = Qt::green;
-    line.AddXY(-100, 40);
-    line.AddXY(1000, 40);
     // The series joins first: joining order matters among tools, not between tools and series.
-    line.SetParentChart(&chart);
+    greenLine.SetParentChart(&chart);
 
     const struct {
         const char* Name;
@@ -80,12 +86,6 @@ TEST_F(ChartPaint, AxesThenToolsInJoinOrderThenSeries) {
 // The owner's underlay goes over background tools and under the others, whatever the order they
 // joined; its overlay over the series. Both in pixels, clipped to the plot.
 TEST_F(ChartPaint, UnderlayBetweenBackgroundAndOtherToolsOverlayOverAll) {
-    TPointSeries wholeBox, smallBox;
-    wholeBox.XValuesOrder = smallBox.XValuesOrder = loNone;
-    wholeBox.AddXY(-100, -100, {}, clNone);
-    wholeBox.AddXY(1000, 1000, {}, clNone);
-    smallBox.AddXY(20, 20, {}, clNone);
-    smallBox.AddXY(60, 60, {}, clNone);
     TChartImageTool column, background;
     column.Series = &smallBox;
     column.Picture = Solid(Qt::blue);
@@ -94,11 +94,7 @@ TEST_F(ChartPaint, UnderlayBetweenBackgroundAndOtherToolsOverlayOverAll) {
     background.Picture = Solid(Qt::red);
     background.Background = true;
     background.SetParentChart(&chart); // joins last, still painted first
-    TLineSeries line;
-    line.SeriesColor = Qt::green;
-    line.AddXY(-100, 40);
-    line.AddXY(1000, 40);
-    line.SetParentChart(&chart);
+    greenLine.SetParentChart(&chart);
     const QRect plot = chart.PlotRect();
     chart.Underlay = [&](QPainter& p) {
         p.fillRect(QRect(x0 + 10, y0 + 10, 80, 80), Qt::yellow);
