@@ -197,7 +197,7 @@ TEST(Cli, FlattenOnAHorizonOfTheProject) {
     ASSERT_EQ(none.Status, 0) << none.Err;
     EXPECT_NE(none.Out.find("\"flatten\":null}\n"), std::string::npos);
     TempFolder folder;
-    for (const std::string command :
+    for (const std::string& command :
          {"dump " + Example + "demo.crt --view 300x200 --flatten Top",
           "render " + Example + "demo.crt " + (folder / "out.png") + " --flatten 'Top sand'"}) {
         const CliRun unknown = RunCli(command);

@@ -193,9 +193,10 @@ TEST_F(FigureTest, HorizonLegendListsTheHorizonsDrawn) {
         EXPECT_EQ(Count(text, "Clay top"), shown ? 2 : 1);
         EXPECT_EQ(Count(text, "Sand top"), shown ? 2 : 1);
         EXPECT_EQ(Count(text, "Unpicked"), 0);
-        if (shown)
+        if (shown) {
             EXPECT_LT(text.find("Clay top", text.find("Horizons")),
                       text.find("Sand top", text.find("Horizons")));
+        }
     }
 }
 
