@@ -15,6 +15,7 @@ class QPainter;
 namespace kalvero {
 
 class TChart;
+class TLinePainter;
 
 // A point added with clNone (an invalid colour) counts for the series' extents but is neither
 // drawn nor joined to its neighbours.
@@ -211,7 +212,7 @@ public:
 private:
     // The lines from the paint index, visiting only visible rows: for points whose Y values run
     // one way. False, having painted nothing, for points it cannot serve.
-    bool PaintByRows(QPainter& p, const QRect& visible) const;
+    bool PaintByRows(TLinePainter& p, const QRect& visible) const;
 };
 
 // Draws a pointer at each drawable point.

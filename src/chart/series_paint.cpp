@@ -1,4 +1,5 @@
 #include "chart/chart.h"
+#include "chart/line_painter.h"
 #include "chart/painting.h"
 #include "chart/row_decimation.h"
 #include "chart/series.h"
@@ -72,7 +73,7 @@ void TChartSeries::PaintMarks(QPainter& p) const {
     }
 }
 
-bool TLineSeries::PaintByRows(QPainter& p, const QRect& visible) const {
+bool TLineSeries::PaintByRows(TLinePainter& p, const QRect& visible) const {
     const TPaintIndex& index = PaintIndex();
     if (index.YDirection == 0 || index.NanX) {
         return false;
@@ -140,8 +141,7 @@ bool TLineSeries::PaintByRows(QPainter& p, const QRect& visible) const {
         } else {
             DecimateMonotoneRows(count, direction, visible, rowOf, rowEnd, pointAt, spanOf, lines);
         }
-        p.setPen(LinePen(color));
-        p.drawLines(lines.data(), int(lines.size()));
+        p.Draw(lines, color);
     };
     // Runs of one drawn colour, as LineRuns joins them.
     for (size_t r = 0; r < index.Runs.size();) {
@@ -162,14 +162,14 @@ void TLineSeries::Paint(QPainter& p) const {
         return;
     }
     const QRect visible = VisibleArea(p);
-    if (!PaintByRows(p, visible)) {
+    TLinePainter lines(p);
+    if (!PaintByRows(lines, visible)) {
         const std::vector<QPoint> pixels = PixelPoints();
-        std::vector<QLine> lines;
+        std::vector<QLine> decimated;
         for (const TLineRun& run : LineRuns()) {
             DecimateRows(std::span(pixels).subspan(run.First, run.Last - run.First + 1), visible,
-                         lines);
-            p.setPen(LinePen(run.Color));
-            p.drawLines(lines.data(), int(lines.size()));
+                         decimated);
+            lines.Draw(decimated, run.Color);
         }
     }
     PaintPointers(p);
