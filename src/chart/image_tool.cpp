@@ -93,27 +93,43 @@ QRect TChartImageTool::CalcRect() const {
     return Placement().Rect;
 }
 
-const QImage& TChartImageTool::Prepared(bool mirrored) const {
+const QImage& TChartImageTool::Prepared(const QImage& picture, bool mirrored) const {
     const QRgb transparentRgb = TransparentColor.rgba();
-    if (!prepared_.isNull() && preparedKey_ == Picture.cacheKey() &&
+    if (!prepared_.isNull() && preparedKey_ == picture.cacheKey() &&
         preparedTransparent_ == Transparent && preparedMirrored_ == mirrored &&
         (!Transparent || preparedColor_ == transparentRgb)) {
         return prepared_;
     }
     QImage image;
-    if (Transparent) {
-        image = Picture.convertToFormat(QImage::Format_ARGB32);
+    if (Transparent && picture.format() == QImage::Format_RGB32) {
+        // Pixels of this format are opaque, and opaque pixels read the same premultiplied, so
+        // one pass does what the conversions below do.
+        image = QImage(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) {
+            prepared_ = QImage();
+            return prepared_;
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            QRgb* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+            std::transform(from, from + image.width(), to, [transparentRgb](QRgb pixel) {
+                const QRgb opaque = pixel | 0xff000000u;
+                return opaque == transparentRgb ? QRgb(0) : opaque;
+            });
+        }
+    } else if (Transparent) {
+        image = picture.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < image.height(); ++y) {
             QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             std::replace(line, line + image.width(), transparentRgb, QRgb(0));
         }
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
     } else {
-        image = Picture.convertToFormat(
-            Picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        image = picture.convertToFormat(
+            picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     }
     prepared_ = mirrored ? image.mirrored(false, true) : image;
-    preparedKey_ = Picture.cacheKey();
+    preparedKey_ = picture.cacheKey();
     preparedTransparent_ = Transparent;
     preparedColor_ = transparentRgb;
     preparedMirrored_ = mirrored;
@@ -121,7 +137,7 @@ const QImage& TChartImageTool::Prepared(bool mirrored) const {
 }
 
 void TChartImageTool::Paint(QPainter& p) const {
-    if (!Active || Picture.isNull()) {
+    if (!Active || !HasPicture()) {
         return;
     }
     const TPlacement placement = Placement();
@@ -132,7 +148,11 @@ void TChartImageTool::Paint(QPainter& p) const {
     if (target.isEmpty() || visible.isEmpty()) {
         return;
     }
-    const QImage& image = Prepared(VerticalFlip && placement.SmallestYAtBottom);
+    const QImage picture = Shown();
+    if (picture.isNull()) {
+        return;
+    }
+    const QImage& image = Prepared(picture, VerticalFlip && placement.SmallestYAtBottom);
     if (visible == target) {
         p.drawImage(target, image);
         return;

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <functional>
+
 class QPainter;
 
 namespace kalvero {
@@ -32,6 +34,15 @@ public:
     // Any format. It may be replaced or painted on at any time: the converted copy used for
     // drawing is made again whenever the picture's contents change.
     QImage Picture;
+    // Makes the picture when it is first needed, while Picture is null: a picture whose box
+    // lies outside every view painted is never made. Whoever sets it keeps what it makes, so
+    // that the second call is as cheap as reading Picture. Its result may be null when there is
+    // no memory for it; nothing is then drawn.
+    std::function<QImage()> Source;
+    // Picture, or else what Source makes.
+    QImage Shown() const { return Picture.isNull() && Source ? Source() : Picture; }
+    // There is a picture, made or still to be made.
+    bool HasPicture() const { return !Picture.isNull() || Source; }
     // When set, pixels of exactly TransparentColor are not drawn.
     bool Transparent = false;
     QColor TransparentColor = Qt::white;
@@ -62,7 +73,7 @@ private:
     };
 
     TPlacement Placement() const;
-    const QImage& Prepared(bool mirrored) const;
+    const QImage& Prepared(const QImage& picture, bool mirrored) const;
 
     TChart* chart_ = nullptr;
     size_t chartSlot_ = 0; // the tool's place in its chart's list

@@ -109,11 +109,9 @@ void WriteViewJson(const SectionDocument& doc, const RepaintOutcome& outcome, st
         json.EndArray();
         json.Key("picture");
         const TChartImageTool* tool = ImageToolOf(e);
-        if (tool && !tool->Picture.isNull())
-            json.BeginArray()
-                .Integer(tool->Picture.width())
-                .Integer(tool->Picture.height())
-                .EndArray();
+        const QImage picture = tool ? tool->Shown() : QImage();
+        if (!picture.isNull())
+            json.BeginArray().Integer(picture.width()).Integer(picture.height()).EndArray();
         else
             json.Null();
         json.EndObject();

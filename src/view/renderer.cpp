@@ -277,6 +277,7 @@ std::optional<QRect> PlaceColumn(const Section& section, size_t index, TChart& c
     series->Active = true;
     series->Clear();
     tool->Picture = QImage();
+    tool->Source = nullptr;
     const size_t layers = std::min({e.Z.size(), e.C.size(), e.P.size()});
     if (layers == 0)
         return std::nullopt; // nothing to draw for an entry without layers
@@ -305,13 +306,13 @@ template <typename Row> std::vector<int> LayerRows(const carotagedata& e, Row ro
     return rows;
 }
 
-// Paints the column's layers, `width` pixels wide from column 0, each from the row of its top to
-// the row before that of its bottom.
-void PaintLayers(QPainter& painter, const carotagedata& e, bool current, int width,
+// Paints the layers of patterns P and colours C, `width` pixels wide from column 0, each from the
+// row of its top to the row before that of its bottom.
+void PaintLayers(QPainter& painter, const arofintM& P, const arofintM& C, bool current, int width,
                  const std::vector<int>& rows) {
     painter.setPen(ColorFromValue(current ? CurrentOutline : OtherOutline));
     for (size_t k = 0; k + 1 < rows.size(); ++k) {
-        ApplyFill(painter, e.P[k], e.C[k]);
+        ApplyFill(painter, P[k], C[k]);
         PaintLayer(painter, width, rows[k], rows[k + 1]);
         painter.setBrush(Qt::SolidPattern);
     }
@@ -339,30 +340,88 @@ DrawCache::ColumnKey ColumnContent(const Section& section, size_t index, const T
     return key;
 }
 
-// Paints the column's layers into its picture, unless the cache holds the picture of the same.
+} // namespace
+
+std::string ColumnMemoryMessage(const carotagedata& e) {
+    return "Not enough memory for the column picture of the entry at " +
+           NumberToText(0, 1, e.HorizontalPosition);
+}
+
+namespace {
+
+// Paints the layers as PaintLayers does, pixel for pixel, with filled rectangles alone: a layer's
+// inside by its fill, then its outline as four lines of the outline's colour. The paint engine
+// strokes a drawn rectangle's outline as a path, which costs more than all the rest.
+void FillLayers(QPainter& painter, const arofintM& P, const arofintM& C, bool current, int width,
+                const std::vector<int>& rows) {
+    const QColor outline = ColorFromValue(current ? CurrentOutline : OtherOutline);
+    painter.setPen(outline);
+    for (size_t k = 0; k + 1 < rows.size(); ++k) {
+        const int top = std::min(rows[k], rows[k + 1]), bottom = std::max(rows[k], rows[k + 1]);
+        const int height = bottom - top;
+        if (height < 1 || width < 1)
+            continue;
+        ApplyFill(painter, P[k], C[k]);
+        if (height < 3 || width < 3) { // all outline, or nearly: as drawn
+            PaintLayer(painter, width, top, bottom);
+            continue;
+        }
+        painter.fillRect(QRect(1, top + 1, width - 2, height - 2), painter.brush());
+        painter.fillRect(QRect(0, top, width, 1), outline);
+        painter.fillRect(QRect(0, bottom - 1, width, 1), outline);
+        painter.fillRect(QRect(0, top + 1, 1, height - 2), outline);
+        painter.fillRect(QRect(width - 1, top + 1, 1, height - 2), outline);
+    }
+}
+
+// Paints the picture its key describes; false when there is no memory for it.
+bool PaintPicture(DrawCache::ColumnPicture& shown) {
+    const DrawCache::ColumnKey& key = shown.Key;
+    QImage picture(key.Size, QImage::Format_RGB32);
+    if (picture.isNull())
+        return false;
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    FillLayers(painter, key.P, key.C, key.Current, key.Size.width(), key.Rows);
+    painter.end();
+    shown.Picture = std::move(picture);
+    return true;
+}
+
+// Gives the column its picture: the cache's when it holds the picture of the same, else a new
+// one, painted now when the box meets the plot and on first showing when it does not.
 std::optional<std::string> PaintColumn(const Section& section, size_t index, const TChart& chart,
                                        const QRect& rect, QSize size, bool markCurrent,
                                        DrawCache* cache) {
     const carotagedata& e = section.Boreholes[index];
     DrawCache::ColumnKey key = ColumnContent(section, index, chart, rect, size, markCurrent);
     DrawCache::Column* kept = cache ? &cache->ColumnOf(e.ImageTool) : nullptr;
-    if (kept && !kept->Picture.isNull() && kept->Key == key) {
-        ImageToolOf(e)->Picture = kept->Picture;
-        return std::nullopt;
+    std::shared_ptr<DrawCache::ColumnPicture> shown;
+    if (kept && kept->Shown && kept->Shown->Key == key) {
+        shown = kept->Shown;
+    } else {
+        shown = std::make_shared<DrawCache::ColumnPicture>();
+        shown->Key = std::move(key);
+        if (kept)
+            kept->Shown = shown;
     }
-    QImage picture(size, QImage::Format_RGB32);
-    if (picture.isNull())
-        return "Not enough memory for the column picture of the entry at " +
-               NumberToText(0, 1, e.HorizontalPosition);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    PaintLayers(painter, e, key.Current, size.width(), key.Rows);
-    painter.end();
-    ImageToolOf(e)->Picture = picture;
-    if (kept) {
-        kept->Key = std::move(key);
-        kept->Picture = std::move(picture);
+    TChartImageTool* tool = ImageToolOf(e);
+    if (shown->Picture.isNull()) {
+        // The box as the image tool covers it: right - left columns, bottom - top rows.
+        const QRect box(rect.topLeft(),
+                        QSize(rect.right() - rect.left(), rect.bottom() - rect.top()));
+        if (!box.intersects(chart.PlotRect())) {
+            tool->Source = [shown] {
+                if (shown->Picture.isNull())
+                    PaintPicture(*shown);
+                return shown->Picture;
+            };
+            return std::nullopt;
+        }
+        if (!PaintPicture(*shown))
+            return ColumnMemoryMessage(e);
     }
+    tool->Picture = shown->Picture;
     return std::nullopt;
 }
 
@@ -438,8 +497,11 @@ size_t DrawCache::Bytes() const {
         bytes += sizeof(key) + sizeof(curve) + curve.MarkName.capacity() + 2 * sizeof(void*);
     for (const auto& [key, column] : Columns)
         bytes += sizeof(key) + sizeof(column) + 2 * sizeof(void*) +
-                 column.Key.Rows.capacity() * sizeof(int) +
-                 (column.Key.C.capacity() + column.Key.P.capacity()) * sizeof(int32_t);
+                 (column.Shown
+                      ? sizeof(ColumnPicture) + column.Shown->Key.Rows.capacity() * sizeof(int) +
+                            (column.Shown->Key.C.capacity() + column.Shown->Key.P.capacity()) *
+                                sizeof(int32_t)
+                      : 0);
     return bytes;
 }
 
@@ -507,7 +569,7 @@ void PaintColumns(const Section& section, const TChart& chart, QPainter& painter
         painter.save();
         painter.setClipRect(QRect(left, top, right - left, bottom - top), Qt::IntersectClip);
         painter.translate(left, 0);
-        PaintLayers(painter, e, current, right - left,
+        PaintLayers(painter, e.P, e.C, current, right - left,
                     LayerRows(e, [&](double depth) { return chart.LeftAxis.CalcPosValue(depth); }));
         painter.restore();
     }

@@ -25,7 +25,8 @@ namespace kalvero {
 // changed, or when its logarithm, normalisation or number of points differ from those it was
 // prepared with. A column picture is painted again whenever its size, the rows of its layer
 // edges, its fills or its outline differ from those it was painted with, whatever changed them:
-// a pan leaves them all as they were.
+// a pan leaves them all as they were. Pictures of columns outside the plot are painted only when
+// they are first shown or asked for, so a zoom in paints only the columns it shows.
 class DrawCache {
 public:
     // The entry (by its series) may have changed since the last call.
@@ -64,10 +65,16 @@ public:
         arofintM C, P;
         bool operator==(const ColumnKey&) const = default;
     };
-    struct Column {
-        std::weak_ptr<void> Object; // its image tool
+    // A column picture and what it shows. It is painted when first shown: until then Picture is
+    // null. Shared by the cache and the image tool's source, so that a picture painted for a
+    // paint is kept for the next repaint.
+    struct ColumnPicture {
         ColumnKey Key;
         QImage Picture; // shared with the image tool, not a copy
+    };
+    struct Column {
+        std::weak_ptr<void> Object; // its image tool
+        std::shared_ptr<ColumnPicture> Shown;
         bool Used = false;
     };
     Column& ColumnOf(const ChartObjectRef& imageTool);
@@ -106,6 +113,9 @@ struct DrawOptions {
 // With a cache, what it holds for unchanged entries is taken instead of computed again.
 DrawOutcome DrawSection(Section& section, TChart& chart, double viewTop, double viewBottom,
                         DrawCache* cache = nullptr, const DrawOptions& options = {});
+
+// The message for a column picture there is no memory for.
+std::string ColumnMemoryMessage(const carotagedata& e);
 
 // Paints the layers of every borehole column placed by the last DrawSection onto the painter,
 // in the chart's pixels: the pixels the column pictures would show, each layer a rectangle filled

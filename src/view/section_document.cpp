@@ -234,7 +234,7 @@ std::vector<std::string> SectionDocument::BitmapNames() const {
     UniqueNames unique;
     for (const carotagedata& e : Model_.Boreholes) {
         const TChartImageTool* tool = ImageToolOf(e);
-        if (e.IsCarotage() || !tool || tool->Picture.isNull()) {
+        if (e.IsCarotage() || !tool || !tool->HasPicture()) {
             names.emplace_back();
             continue;
         }
@@ -256,13 +256,16 @@ FileStatus SectionDocument::ExportBitmaps(const std::string& folder) const {
     for (size_t i = 0; i < names.size(); ++i) {
         if (names[i].empty())
             continue;
+        const carotagedata& e = Model_.Boreholes[i];
+        // Pictures of columns outside the view are painted here, if not shown before.
+        const QImage picture = ImageToolOf(e)->Shown();
+        if (picture.isNull())
+            return FileError{"write", prefix + names[i], ColumnMemoryMessage(e)};
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         // 24 bits a pixel, as the column pictures are painted.
-        ImageToolOf(Model_.Boreholes[i])
-            ->Picture.convertToFormat(QImage::Format_RGB888)
-            .save(&buffer, "BMP");
+        picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
         if (FileStatus error = WriteFileAtomically(prefix + names[i], bytes.toStdString()))
             return error;
     }

@@ -77,10 +77,12 @@ TEST_F(ImageToolPaint, StretchesThePictureAndSkipsTheTransparentColour) {
             picture.setPixel(x, y, colours[y][x].rgb());
         }
     }
-    tool.Picture = picture;
-    for (const bool transparent : {false, true}) {
-        SCOPED_TRACE(transparent);
+    for (const auto& [transparent, format] :
+         {std::pair{false, QImage::Format_RGB32}, std::pair{true, QImage::Format_RGB32},
+          std::pair{true, QImage::Format_ARGB32}, std::pair{true, QImage::Format_RGB888}}) {
+        SCOPED_TRACE(testing::Message() << "transparent " << transparent << ", format " << format);
         tool.Transparent = transparent;
+        tool.Picture = picture.convertToFormat(format);
         const QImage image = Render(chart);
         for (int y = 18; y <= 42; ++y) {
             for (int x = 38; x <= 82; ++x) {

@@ -257,13 +257,13 @@ TEST_F(ChartViewTest, AfterAResizeColumnsAreDrawnAnewForTheKeptView) {
         const QRect box = tool->CalcRect();
         return QSize(box.right() - box.left(), box.bottom() - box.top());
     };
-    ASSERT_EQ(tool->Picture.size(), boxSize());
+    ASSERT_EQ(tool->Shown().size(), boxSize());
 
     const QSize viewSize = View()->size();
     Form->resize(Form->size() + QSize(240, 160));
     ASSERT_TRUE(QTest::qWaitFor([&] { return View()->size() != viewSize; }));
-    ASSERT_NE(tool->Picture.size(), boxSize()) << "the column's box changed with the chart";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tool->Picture.size() == boxSize(); }));
+    ASSERT_NE(tool->Shown().size(), boxSize()) << "the column's box changed with the chart";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tool->Shown().size() == boxSize(); }));
     EXPECT_EQ(Axes(), zoomed);
     EXPECT_TRUE(Form->StatusNote->text().contains("Double-click"));
 }

@@ -79,7 +79,7 @@ TEST_F(UndoTest, UndoOfRemoveBringsBackTableBoxesAndDrawing) {
     const TChartImageTool* tool = ImageToolOf(Model().Boreholes[1]);
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->ParentChart(), &Form->Doc.Chart1);
-    EXPECT_FALSE(tool->Picture.isNull());
+    EXPECT_FALSE(tool->Shown().isNull());
 }
 
 TEST_F(UndoTest, EveryChangeRepaintsOnce) {

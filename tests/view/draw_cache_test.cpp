@@ -53,7 +53,7 @@ Drawn Draw(SectionDocument& doc) {
     doc.Chart1.Paint(painter);
     for (const carotagedata& e : doc.Model().Boreholes) {
         const TChartImageTool* tool = ImageToolOf(e);
-        drawn.Pictures.push_back(tool ? tool->Picture : QImage());
+        drawn.Pictures.push_back(tool ? tool->Shown() : QImage());
     }
     return drawn;
 }
@@ -243,8 +243,59 @@ TEST(DrawCache, PicturesComeBackAfterAFigure) {
     figure.ColumnPictures = false;
     figure.MarkCurrent = false;
     doc.RepaintInView(figure);
-    EXPECT_TRUE(ImageToolOf(doc.Model().Boreholes[0])->Picture.isNull());
+    EXPECT_TRUE(ImageToolOf(doc.Model().Boreholes[0])->Shown().isNull());
     ExpectAsFromScratch(doc, {});
+}
+
+// Zoomed in on one column, a repaint paints only the pictures of columns in the plot; the others
+// are painted when a paint first shows them (a pan in the window only paints) or when they are
+// exported, and are then the same as pictures painted at once.
+TEST(DrawCache, ColumnsOutsideThePlotArePaintedWhenFirstShown) {
+    const auto zoomedOnFirstColumn = [](SectionDocument& doc) {
+        doc.Chart1.SetSize(QSize(420, 300));
+        doc.ResetSection(Profile(0));
+        doc.Repaint(false);
+        doc.Chart1.BottomAxis.SetMinMax(5, 15);
+        doc.Repaint(true);
+    };
+    SectionDocument lazy, eager;
+    zoomedOnFirstColumn(lazy);
+    zoomedOnFirstColumn(eager);
+    const TChartImageTool* inPlot = ImageToolOf(lazy.Model().Boreholes[0]);
+    const TChartImageTool* outside = ImageToolOf(lazy.Model().Boreholes[1]);
+    ASSERT_EQ(lazy.Model().Boreholes[1].Name, "B2");
+    EXPECT_FALSE(inPlot->Picture.isNull());
+    EXPECT_TRUE(outside->Picture.isNull());
+    EXPECT_TRUE(outside->HasPicture());
+    // The eager document's pictures, every one painted before anything is shown.
+    for (const carotagedata& e : eager.Model().Boreholes) {
+        if (const TChartImageTool* tool = ImageToolOf(e)) {
+            ASSERT_FALSE(tool->Shown().isNull());
+        }
+    }
+
+    TempFolder lazyOut, eagerOut;
+    ASSERT_FALSE(lazy.ExportBitmaps(lazyOut.Path.string()));
+    ASSERT_FALSE(eager.ExportBitmaps(eagerOut.Path.string()));
+    for (const std::string& name : eager.BitmapNames()) {
+        if (!name.empty()) {
+            EXPECT_EQ(ReadBytes(lazyOut / name), ReadBytes(eagerOut / name)) << name;
+        }
+    }
+
+    // A pan as the window does it, by painting alone, brings the second column into view.
+    SectionDocument shown;
+    zoomedOnFirstColumn(shown);
+    for (SectionDocument* doc : {&shown, &eager})
+        doc->Chart1.BottomAxis.SetMinMax(25, 35);
+    const Drawn panned = Draw(shown);
+    EXPECT_EQ(DifferentPixels(panned.Chart, Draw(eager).Chart), 0);
+    EXPECT_FALSE(ImageToolOf(shown.Model().Boreholes[1])->Shown().isNull());
+    // The picture painted for that paint is kept for the next repaint in the same view.
+    shown.Chart1.BottomAxis.SetMinMax(5, 15);
+    const QImage kept = ImageToolOf(shown.Model().Boreholes[1])->Shown();
+    shown.Repaint(true);
+    EXPECT_EQ(ImageToolOf(shown.Model().Boreholes[1])->Shown().cacheKey(), kept.cacheKey());
 }
 
 } // namespace

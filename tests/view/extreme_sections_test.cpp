@@ -17,12 +17,14 @@ using namespace kalvero;
 
 namespace {
 
-// The pixels all column pictures hold together.
+// The pixels all column pictures hold together, those of columns outside the plot painted too.
 long long PictureArea(const Section& s) {
     long long total = 0;
     for (const carotagedata& e : s.Boreholes)
-        if (const TChartImageTool* tool = ImageToolOf(e))
-            total += static_cast<long long>(tool->Picture.width()) * tool->Picture.height();
+        if (const TChartImageTool* tool = ImageToolOf(e)) {
+            const QImage picture = tool->Shown();
+            total += static_cast<long long>(picture.width()) * picture.height();
+        }
     return total;
 }
 

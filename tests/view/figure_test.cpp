@@ -340,7 +340,7 @@ TEST_F(FigureTest, GivesTheChartBackAsItWas) {
     Doc.RepaintInView();
     const QFont font = chart.Font;
     const QMargins margins = chart.Margins;
-    const QImage picture = ImageToolOf(Doc.Model().Boreholes[0])->Picture;
+    const QImage picture = ImageToolOf(Doc.Model().Boreholes[0])->Shown();
     ASSERT_FALSE(picture.isNull());
     const QString mark = SeriesOf(Doc.Model().Boreholes[2])->Label(0);
     ASSERT_EQ(mark, "GK");
@@ -353,7 +353,7 @@ TEST_F(FigureTest, GivesTheChartBackAsItWas) {
         QPainter painter(&page);
         painter.scale(0.25, 0.25);
         figure.PaintPage(painter, 0);
-        EXPECT_TRUE(ImageToolOf(Doc.Model().Boreholes[0])->Picture.isNull());
+        EXPECT_TRUE(ImageToolOf(Doc.Model().Boreholes[0])->Shown().isNull());
         EXPECT_TRUE(SeriesOf(Doc.Model().Boreholes[2])->Label(0).isEmpty());
     }
     EXPECT_EQ(chart.Size(), QSize(963, 447));
@@ -365,7 +365,7 @@ TEST_F(FigureTest, GivesTheChartBackAsItWas) {
     EXPECT_EQ(chart.LeftAxis.Maximum(), 6);
     EXPECT_EQ(chart.BottomAxis.StartPosition, 5);
     EXPECT_TRUE(chart.Color.isValid());
-    EXPECT_EQ(ImageToolOf(Doc.Model().Boreholes[0])->Picture, picture);
+    EXPECT_EQ(ImageToolOf(Doc.Model().Boreholes[0])->Shown(), picture);
     EXPECT_EQ(SeriesOf(Doc.Model().Boreholes[2])->Label(0), mark);
     EXPECT_EQ(undotest::DataOf(Doc.Model()), undotest::DataOf(undotest::Profile(2)));
 }

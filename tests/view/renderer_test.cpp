@@ -1,5 +1,9 @@
 #include "view/chart_objects.h"
+#include "view/fills.h"
 #include "view/renderer.h"
+#include "view/tiles.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -283,7 +287,7 @@ TEST(DrawSection, ColumnBoxAndPicture) {
     EXPECT_TRUE(SeriesOf(current)->IsNone(0));
 
     const TChartAxis& axis = f.Chart1.LeftAxis;
-    const QImage& picture = ImageToolOf(current)->Picture;
+    const QImage& picture = ImageToolOf(current)->Shown();
     const int top = axis.CalcPosValue(2), middle = axis.CalcPosValue(5) - top;
     ASSERT_EQ(picture.height(), axis.CalcPosValue(9) - top);
     const int x = picture.width() / 2;
@@ -295,9 +299,66 @@ TEST(DrawSection, ColumnBoxAndPicture) {
     EXPECT_EQ(picture.pixel(x, middle + 1), red); // its fill is red
     EXPECT_EQ(picture.pixel(0, middle + 3), red);
     EXPECT_EQ(picture.pixel(x, picture.height() - 1), red);
-    const QImage& plain = ImageToolOf(other)->Picture;
+    const QImage& plain = ImageToolOf(other)->Shown();
     EXPECT_EQ(plain.pixel(0, 2), black);
     EXPECT_EQ(plain.pixel(plain.width() / 2, 2), red);
+}
+
+// A column picture shows the pixels a figure paints for the column (the layers drawn as outlined
+// rectangles) with the column's box at the device's origin: every fill, outlines current and
+// not, layers of one to a few rows and many, and columns one to a few pixels wide and wide.
+TEST(DrawSection, ColumnPicturesAreTheLayersAFigurePaints) {
+    Fixture f;
+    f.Chart1.SetSize(QSize(700, 2400));
+    f.Chart1.UpdateLayout();
+    std::vector<int32_t> codes;
+    for (int32_t code = 0; code < FirstTileCode + TileCount(); ++code)
+        codes.push_back(code);
+    codes.push_back(FirstTileCode + TileCount() + 7); // no such tile: the fallback checker
+    const std::vector<double> thicknesses = {0.04, 0.09, 0.13, 1.5, 4.0, 0.2};
+    constexpr size_t LayersPerColumn = 24;
+    struct Column {
+        double Percent;
+        int Width; // in pixels, roughly: 0 for wide
+    };
+    size_t next = 0, column = 0;
+    for (const Column kind : {Column{3, 0}, Column{0.16, 2}, Column{0.09, 1}, Column{0.24, 3}}) {
+        for (size_t first = 0; first < codes.size(); first += LayersPerColumn) {
+            arofdoubleM bottoms;
+            arofintM patterns, colours;
+            double depth = 0;
+            for (size_t k = first; k < std::min(codes.size(), first + LayersPerColumn); ++k) {
+                depth += thicknesses[next++ % thicknesses.size()];
+                bottoms.push_back(depth);
+                patterns.push_back(codes[k]);
+                colours.push_back(int32_t(0x123456 * (k + 1)) & 0xFFFFFF);
+            }
+            ++column;
+            carotagedata& e = f.Borehole(7.0 * double(column) - 3, bottoms, 0.37 * double(column));
+            e.Percent = kind.Percent;
+            e.P = patterns;
+            e.C = colours;
+        }
+    }
+    ASSERT_LT(column, 15u);
+    for (const int32_t current : {0, 3}) {
+        f.Model.CurrentBorehole = current;
+        ASSERT_FALSE(f.Draw().Error);
+        for (size_t i = 0; i < f.Model.Boreholes.size(); ++i) {
+            SCOPED_TRACE(i);
+            const TChartImageTool* tool = ImageToolOf(f.Model.Boreholes[i]);
+            const QImage picture = tool->Shown();
+            const QRect box = tool->CalcRect();
+            ASSERT_FALSE(picture.isNull()) << box.width() - 1 << " pixels wide";
+            QImage figure(picture.size(), QImage::Format_RGB32);
+            figure.fill(Qt::white);
+            QPainter painter(&figure);
+            painter.translate(-box.left(), -box.top());
+            PaintColumns(f.Model, f.Chart1, painter, true);
+            painter.end();
+            EXPECT_TRUE(figure == picture) << picture.width() << " pixels wide";
+        }
+    }
 }
 
 TEST(DrawSection, ColumnsWithoutLayersOrTooBig) {
@@ -307,11 +368,11 @@ TEST(DrawSection, ColumnsWithoutLayersOrTooBig) {
     huge.C = {0x0000FF, 0x00FF00};
     const DrawOutcome outcome = f.Draw();
     EXPECT_FALSE(outcome.Error);
-    EXPECT_TRUE(ImageToolOf(none)->Picture.isNull());
+    EXPECT_TRUE(ImageToolOf(none)->Shown().isNull());
     EXPECT_TRUE(Fixture::Points(none).empty());
     // The box is millions of rows tall: the picture keeps 10000 and the edge between the two
     // layers stays halfway down it, where the stretched picture shows it.
-    const QImage& capped = ImageToolOf(huge)->Picture;
+    const QImage& capped = ImageToolOf(huge)->Shown();
     ASSERT_EQ(capped.height(), 10000);
     const int x = capped.width() / 2;
     EXPECT_EQ(capped.pixel(x, 4990), qRgb(255, 0, 0));

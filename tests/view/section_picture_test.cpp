@@ -185,9 +185,9 @@ TEST(ExportBitmaps, NamesAndFormat) {
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     EXPECT_EQ(static_cast<unsigned char>(bmp[28]), 24); // bits a pixel
     const QImage back(QString::fromStdString(out / "100_0.bmp"));
-    EXPECT_EQ(back.size(), ImageToolOf(doc.Model().Boreholes[0])->Picture.size());
+    EXPECT_EQ(back.size(), ImageToolOf(doc.Model().Boreholes[0])->Shown().size());
     EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32),
-              ImageToolOf(doc.Model().Boreholes[0])->Picture);
+              ImageToolOf(doc.Model().Boreholes[0])->Shown());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.Path), {}), 3);
 
     const FileStatus error = doc.ExportBitmaps(out / "no/such");

@@ -44,7 +44,9 @@ TEST(SectionCommands, RemovedEntryLeavesTheChartUntilUndone) {
             EXPECT_EQ(doc.Chart1.Tools().size(), toolsOnChart - (tool ? 1 : 0));
             if (tool) {
                 EXPECT_FALSE(Holds(doc.Chart1.Tools(), tool));
-                tool->Picture = QImage(); // so that only a new painting brings it back
+                // so that only a new painting brings it back
+                tool->Picture = QImage();
+                tool->Source = nullptr;
             }
 
             doc.UndoStack().undo();
@@ -57,7 +59,7 @@ TEST(SectionCommands, RemovedEntryLeavesTheChartUntilUndone) {
             EXPECT_EQ(doc.Chart1.Tools().size(), toolsOnChart);
             if (tool) {
                 EXPECT_TRUE(Holds(doc.Chart1.Tools(), tool));
-                EXPECT_FALSE(tool->Picture.isNull());
+                EXPECT_FALSE(tool->Shown().isNull());
             }
             doc.UndoStack().redo();
         }
@@ -90,7 +92,7 @@ TEST(SectionCommands, AppendedEntryLeavesTheChartWhenUndone) {
     EXPECT_EQ(SeriesOf(doc.Model().Boreholes.back()), series);
     EXPECT_TRUE(Holds(doc.Chart1.Series(), series));
     EXPECT_TRUE(Holds(doc.Chart1.Tools(), tool));
-    EXPECT_FALSE(tool->Picture.isNull());
+    EXPECT_FALSE(tool->Shown().isNull());
 }
 
 TEST(SectionCommands, TypingInOneBoxIsOneStep) {
