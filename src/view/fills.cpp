@@ -6,6 +6,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -143,6 +144,41 @@ void ApplyFill(QPainter& painter, int32_t patternCode, int32_t colour) {
     } else {
         ApplyFallback(painter, colour);
     }
+}
+
+QImage FillTile(int32_t patternCode, int32_t colour) {
+    const QColor color = ColorFromValue(colour);
+    if (patternCode == 1) // "None"
+        return {};
+    if (patternCode == 0) {
+        QImage tile(1, 1, QImage::Format_RGB32);
+        tile.fill(color);
+        return tile;
+    }
+    if (patternCode > 1 && patternCode < FirstTileCode) {
+        // A hatch is its colour on the white background, 8 by 8: painted once in black, then
+        // coloured.
+        static const std::array<QImage, FirstTileCode> hatches = [] {
+            std::array<QImage, FirstTileCode> painted;
+            for (int32_t code = 2; code < FirstTileCode; ++code) {
+                painted[code] = QImage(8, 8, QImage::Format_RGB32);
+                painted[code].fill(Qt::white);
+                QPainter painter(&painted[code]);
+                ApplyFill(painter, code, 0);
+                painter.fillRect(painted[code].rect(), painter.brush());
+            }
+            return painted;
+        }();
+        QImage tile = hatches[patternCode].copy();
+        for (int y = 0; y < tile.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(tile.scanLine(y));
+            std::replace(row, row + tile.width(), qRgb(0, 0, 0), color.rgb());
+        }
+        return tile;
+    }
+    const int tileNumber = TileNumberFromCode(patternCode);
+    return tileNumber >= 1 && tileNumber <= TileCount() ? TileImage(tileNumber, colour)
+                                                        : FallbackImage(color);
 }
 
 void PaintFill(QPainter& painter, const QRect& rect, int32_t patternCode, int32_t colour) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -24,6 +25,12 @@ int32_t ValueFromColor(const QColor& color);
 // that the caller then draws its shape with it. Every setting is made anew on each call, so the
 // result never depends on a fill applied before. Patterns are anchored to the device origin.
 void ApplyFill(QPainter& painter, int32_t patternCode, int32_t colour);
+
+// One period of the fill as ApplyFill's brush paints it on a picture from the picture's origin,
+// in QImage::Format_RGB32: pixel (x, y) of the picture is pixel (x mod width, y mod height) of
+// the tile. A pixel for a solid colour, the tile for a tile, 8 by 8 for a hatch; a null image
+// for no fill.
+QImage FillTile(int32_t patternCode, int32_t colour);
 
 // Fills the rectangle with the fill, without outline; the painter's state is left as it was.
 void PaintFill(QPainter& painter, const QRect& rect, int32_t patternCode, int32_t colour);

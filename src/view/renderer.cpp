@@ -19,6 +19,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -349,28 +350,55 @@ std::string ColumnMemoryMessage(const carotagedata& e) {
 
 namespace {
 
-// Paints the layers as PaintLayers does, pixel for pixel, with filled rectangles alone: a layer's
-// inside by its fill, then its outline as four lines of the outline's colour. The paint engine
-// strokes a drawn rectangle's outline as a path, which costs more than all the rest.
-void FillLayers(QPainter& painter, const arofintM& P, const arofintM& C, bool current, int width,
+// Paints the layers into the picture, pixel for pixel as PaintLayers paints them, by writing its
+// rows: each layer's inside is its fill's tile repeated from the picture's origin, as the brush
+// repeats it, then its outline the outline's colour. A layer of fewer than three rows or columns,
+// all outline or nearly, is painted by PaintLayers' own means.
+void FillLayers(QImage& picture, const arofintM& P, const arofintM& C, bool current,
                 const std::vector<int>& rows) {
-    const QColor outline = ColorFromValue(current ? CurrentOutline : OtherOutline);
-    painter.setPen(outline);
+    const QColor outlineColor = ColorFromValue(current ? CurrentOutline : OtherOutline);
+    const QRgb outline = outlineColor.rgb();
+    const int width = picture.width(), height = picture.height();
+    unsigned char* bits = picture.bits(); // before any painter, which keeps the same pixels
+    const auto line = [&](int y) {
+        return reinterpret_cast<QRgb*>(bits + std::ptrdiff_t(y) * picture.bytesPerLine());
+    };
+    std::optional<QPainter> painter;
+    std::vector<QRgb> repeated; // the tile's rows, each repeated across the picture
     for (size_t k = 0; k + 1 < rows.size(); ++k) {
         const int top = std::min(rows[k], rows[k + 1]), bottom = std::max(rows[k], rows[k + 1]);
-        const int height = bottom - top;
-        if (height < 1 || width < 1)
+        if (bottom - top < 1 || width < 1)
             continue;
-        ApplyFill(painter, P[k], C[k]);
-        if (height < 3 || width < 3) { // all outline, or nearly: as drawn
-            PaintLayer(painter, width, top, bottom);
+        if (bottom - top < 3 || width < 3) {
+            if (!painter) {
+                painter.emplace(&picture);
+                painter->setPen(outlineColor);
+            }
+            ApplyFill(*painter, P[k], C[k]);
+            PaintLayer(*painter, width, top, bottom);
             continue;
         }
-        painter.fillRect(QRect(1, top + 1, width - 2, height - 2), painter.brush());
-        painter.fillRect(QRect(0, top, width, 1), outline);
-        painter.fillRect(QRect(0, bottom - 1, width, 1), outline);
-        painter.fillRect(QRect(0, top + 1, 1, height - 2), outline);
-        painter.fillRect(QRect(width - 1, top + 1, 1, height - 2), outline);
+        // The rows inside, and the whole layer, within the picture.
+        const int insideFrom = std::max(top + 1, 0), insideTo = std::min(bottom - 1, height);
+        if (const QImage tile = FillTile(P[k], C[k]); !tile.isNull() && insideFrom < insideTo) {
+            const int tileWidth = tile.width(), tileHeight = tile.height();
+            repeated.resize(size_t(tileHeight) * size_t(width));
+            for (int ty = 0; ty < tileHeight; ++ty) {
+                const QRgb* from = reinterpret_cast<const QRgb*>(tile.constScanLine(ty));
+                for (int x = 0; x < width; ++x)
+                    repeated[size_t(ty) * size_t(width) + size_t(x)] = from[x % tileWidth];
+            }
+            for (int y = insideFrom; y < insideTo; ++y)
+                std::copy_n(repeated.data() + size_t(y % tileHeight) * size_t(width) + 1, width - 2,
+                            line(y) + 1);
+        }
+        for (const int y : {top, bottom - 1})
+            if (y >= 0 && y < height)
+                std::fill_n(line(y), width, outline);
+        for (int y = insideFrom; y < insideTo; ++y) {
+            line(y)[0] = outline;
+            line(y)[width - 1] = outline;
+        }
     }
 }
 
@@ -381,9 +409,7 @@ bool PaintPicture(DrawCache::ColumnPicture& shown) {
     if (picture.isNull())
         return false;
     picture.fill(Qt::white);
-    QPainter painter(&picture);
-    FillLayers(painter, key.P, key.C, key.Current, key.Size.width(), key.Rows);
-    painter.end();
+    FillLayers(picture, key.P, key.C, key.Current, key.Rows);
     shown.Picture = std::move(picture);
     return true;
 }

@@ -315,6 +315,7 @@ TEST(DrawSection, ColumnPicturesAreTheLayersAFigurePaints) {
     for (int32_t code = 0; code < FirstTileCode + TileCount(); ++code)
         codes.push_back(code);
     codes.push_back(FirstTileCode + TileCount() + 7); // no such tile: the fallback checker
+    codes.push_back(-3);                              // nor here
     const std::vector<double> thicknesses = {0.04, 0.09, 0.13, 1.5, 4.0, 0.2};
     constexpr size_t LayersPerColumn = 24;
     struct Column {
@@ -340,6 +341,9 @@ TEST(DrawSection, ColumnPicturesAreTheLayersAFigurePaints) {
             e.C = colours;
         }
     }
+    // Bottoms out of order: layers reach above the column's top and below its last bottom.
+    carotagedata& jumbled = f.Borehole(95, {1.5, 0.4, 4.0, 2.5, 3.0}, 1);
+    jumbled.P = {10, 4, 0, 15, 2};
     ASSERT_LT(column, 15u);
     for (const int32_t current : {0, 3}) {
         f.Model.CurrentBorehole = current;
