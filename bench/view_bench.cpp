@@ -109,6 +109,8 @@ QImage OpenAndDraw(SectionDocument& doc, const char* name, BigProjectShape shape
     return QImage(1920, 1080, QImage::Format_RGB32);
 }
 
+constexpr int PanRound = 20, ZoomRound = 12;
+
 // Panning as a drag does: 24 pixels across and 8 down per step, ten steps one way and ten back,
 // each step repainted in the view it shows and painted. Nothing of the section changes.
 void RepaintPanned(benchmark::State& state, const char* name, BigProjectShape shape) {
@@ -116,7 +118,7 @@ void RepaintPanned(benchmark::State& state, const char* name, BigProjectShape sh
     QImage image = OpenAndDraw(doc, name, shape);
     int step = 0;
     for (auto _ : state) {
-        const int sign = step++ % 20 < 10 ? 1 : -1;
+        const int sign = step++ % PanRound < PanRound / 2 ? 1 : -1;
         doc.Chart1.PanByPixels(24 * sign, 8 * sign);
         doc.Repaint(true);
         QPainter painter(&image);
@@ -140,7 +142,7 @@ void RepaintZoomedBySteps(benchmark::State& state, const char* name, BigProjectS
     QImage image = OpenAndDraw(doc, name, shape);
     int step = 0;
     for (auto _ : state) {
-        const double factor = step++ % 12 < 6 ? 1.25 : 1 / 1.25;
+        const double factor = step++ % ZoomRound < ZoomRound / 2 ? 1.25 : 1 / 1.25;
         doc.Chart1.UpdateLayout();
         doc.Chart1.ZoomAbout(QPoint(700, 400), factor);
         doc.Repaint(true);
@@ -267,11 +269,15 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((prefix + "/first").c_str(), RepaintOpened, name, shape)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+        // Whole rounds of steps, two of panning and three of zooming, so that every run
+        // averages the same views whatever the machine's speed.
         benchmark::RegisterBenchmark((prefix + "/pan").c_str(), RepaintPanned, name, shape)
             ->Unit(benchmark::kMillisecond)
+            ->Iterations(2 * PanRound)
             ->UseRealTime();
         benchmark::RegisterBenchmark((prefix + "/zoom").c_str(), RepaintZoomedBySteps, name, shape)
             ->Unit(benchmark::kMillisecond)
+            ->Iterations(3 * ZoomRound)
             ->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);
