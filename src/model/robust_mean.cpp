@@ -24,6 +24,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace kalvero {
 
@@ -176,13 +177,32 @@ double RobustMean(const arofdoubleM& values) {
         return MissingValue;
     std::vector<Sample> samples;
     samples.reserve(values.size());
-    for (size_t i = 0; i < values.size(); ++i)
-        if (values[i] != MissingValue)
-            samples.push_back({values[i], static_cast<uint32_t>(i)});
-    const double threshold = 3.0 * 1.4826 * MedianAbsoluteDeviation(samples);
     ExactSum sum;
-    for (const Sample& s : samples)
-        sum.Add(s.Value);
+    double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
+    bool ordered = true; // no NaN, so that every value has its place in order
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double v = values[i];
+        if (v == MissingValue)
+            continue;
+        samples.push_back({v, static_cast<uint32_t>(i)});
+        sum.Add(v);
+        ordered = ordered && !std::isnan(v);
+        lowest = std::min(lowest, v);
+        highest = std::max(highest, v);
+    }
+    const double threshold = 3.0 * 1.4826 * MedianAbsoluteDeviation(samples);
+    // The first pass looks at the smallest and the largest value alone, and most curves end
+    // there: all values alike, too few to reject any, or none farther than the threshold. Its
+    // outcome is then known without putting any value in order.
+    const size_t present = samples.size();
+    if (ordered) {
+        if (lowest == highest)
+            return highest;
+        const double mean = MeanOf(sum, present, lowest, highest);
+        if ((present - 1) / 2 == 0 ||
+            std::max(std::fabs(lowest - mean), std::fabs(highest - mean)) <= threshold)
+            return mean;
+    }
     for (size_t k = 64;; k *= 4) {
         const Passes passes = RunPasses(samples, k, threshold, sum);
         if (!passes.Overflowed)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -417,17 +418,24 @@ double PlainRobustMean(const arofdoubleM& values) {
 
 TEST(RobustMean, AgreesWithThePlainPasses) {
     std::mt19937 random(17);
-    for (int round = 0; round < 300; ++round) {
-        const size_t n = 1 + random() % (round < 200 ? 40 : 3000);
+    std::normal_distribution<double> spread(0, 3);
+    for (int round = 0; round < 450; ++round) {
+        const size_t n = 1 + random() % (round < 200 || round >= 300 ? 40 : 3000);
         arofdoubleM values(n);
         const int levels = 1 + static_cast<int>(random() % 12); // few levels: many ties
         for (double& v : values) {
             const int pick = static_cast<int>(random() % 20);
-            v = pick == 0  ? MissingValue
-                : pick < 3 ? 1000.0 * (random() % 5) - 2000 // outliers on both sides
-                           : static_cast<double>(random() % levels);
+            if (round >= 300) // no outliers, so that the first pass ends it; zeros of both signs
+                v = pick == 0 ? MissingValue : pick < 3 ? (pick == 1 ? -0.0 : 0.0) : spread(random);
+            else
+                v = pick == 0  ? MissingValue
+                    : pick < 3 ? 1000.0 * (random() % 5) - 2000 // outliers on both sides
+                               : static_cast<double>(random() % levels);
         }
-        EXPECT_EQ(RobustMean(values), PlainRobustMean(values)) << "round " << round;
+        // Bit for bit: the sign of a zero counts too.
+        EXPECT_EQ(std::bit_cast<uint64_t>(RobustMean(values)),
+                  std::bit_cast<uint64_t>(PlainRobustMean(values)))
+            << "round " << round;
     }
 }
 
