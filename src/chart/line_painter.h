@@ -36,47 +36,37 @@ private:
     std::vector<QLine> rest_;
 };
 
+// One line along its major axis, as the raster paint engine steps it: the ends (major, minor)
+// in 26.6 fixed point, the slope in 16.16, the line lengthened by half a pixel at each end for its
+// caps, and the pixel centres sampled. Calls plot(major, minor) for each pixel.
+template <typename Plot> void StepAlongMajorAxis(int m1, int n1, int m2, int n2, Plot plot) {
+    if (m1 > m2) {
+        std::swap(m1, m2);
+        std::swap(n1, n2);
+    }
+    const int slope = int((static_cast<long long>(n2 - n1) * 65536) / (m2 - m1));
+    int n = n1 * 1024 - (slope >> 1);
+    m1 -= 32;
+    m2 += 32;
+    int m = (m1 + 32) >> 6;
+    const int end = (m2 + 32) >> 6;
+    n += ((m * 64) + (slope > 0 ? 32 : 0) - m1) * slope >> 6;
+    for (; m < end; ++m, n += slope)
+        plot(m, n >> 16);
+}
+
 // Calls plot(x, y) for each pixel of the line from a to b as the raster paint engine draws a
 // cosmetic 1-pixel line with square caps, unclipped: each pixel once, both ends included.
 template <typename Plot> void ForEachLinePixel(QPoint a, QPoint b, Plot plot) {
-    // The engine's own steps: end points in 26.6 fixed point, the slope in 16.16, the line
-    // lengthened by half a pixel at each end for its caps, and pixel centres sampled.
-    int x1 = a.x() * 64, y1 = a.y() * 64, x2 = b.x() * 64, y2 = b.y() * 64;
+    const int x1 = a.x() * 64, y1 = a.y() * 64, x2 = b.x() * 64, y2 = b.y() * 64;
     const int dx = x2 > x1 ? x2 - x1 : x1 - x2;
     const int dy = y2 > y1 ? y2 - y1 : y1 - y2;
-    if (dx == 0 && dy == 0) {
+    if (dx == 0 && dy == 0)
         plot(a.x(), a.y());
-        return;
-    }
-    if (dx < dy) {
-        if (y1 > y2) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        const int xinc = int((static_cast<long long>(x2 - x1) * 65536) / (y2 - y1));
-        int x = x1 * 1024 - (xinc >> 1);
-        y1 -= 32;
-        y2 += 32;
-        int y = (y1 + 32) >> 6;
-        const int ys = (y2 + 32) >> 6;
-        x += ((y * 64) + (xinc > 0 ? 32 : 0) - y1) * xinc >> 6;
-        for (; y < ys; ++y, x += xinc)
-            plot(x >> 16, y);
-    } else {
-        if (x1 > x2) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        const int yinc = int((static_cast<long long>(y2 - y1) * 65536) / (x2 - x1));
-        int y = y1 * 1024 - (yinc >> 1);
-        x1 -= 32;
-        x2 += 32;
-        int x = (x1 + 32) >> 6;
-        const int xs = (x2 + 32) >> 6;
-        y += ((x * 64) + (yinc > 0 ? 32 : 0) - x1) * yinc >> 6;
-        for (; x < xs; ++x, y += yinc)
-            plot(x, y >> 16);
-    }
+    else if (dx < dy)
+        StepAlongMajorAxis(y1, x1, y2, x2, [&](int y, int x) { plot(x, y); });
+    else
+        StepAlongMajorAxis(x1, y1, x2, y2, plot);
 }
 
 } // namespace kalvero
