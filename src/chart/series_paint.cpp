@@ -104,7 +104,9 @@ bool TLineSeries::PaintByRows(TLinePainter& p, const QRect& visible) const {
         const auto rowOf = [&](size_t k) { return yAxis.Pixel(ys[first + k]); };
         // Where a row's run ends, guessed from the depth at the row's far edge by comparing depths
         // alone, then checked on the pixel rows either side (floating point may place the edge a
-        // point off), else searched on the rows themselves.
+        // point off), else searched on the rows themselves. Rows mostly hold as many points as
+        // the row before, so the first point past the edge is looked for there first.
+        size_t lastLength = 0;
         const auto rowEnd = [&](size_t from, int row) {
             const double edge = direction > 0 ? row + 0.5 : row - 0.5;
             const double depth = yAxis.Minimum + (edge - yAxis.StartPixel) / yAxis.PixelsPerValue;
@@ -112,15 +114,26 @@ bool TLineSeries::PaintByRows(TLinePainter& p, const QRect& visible) const {
                 const auto past = [&](size_t k) {
                     return index.YDirection > 0 ? ys[first + k] >= depth : ys[first + k] <= depth;
                 };
-                size_t step = 1;
-                while (from + step < count && !past(from + step)) {
-                    step *= 2;
-                }
-                size_t inside = from + step / 2, outside = std::min(from + step, count);
-                while (outside - inside > 1) {
-                    const size_t middle = inside + (outside - inside) / 2;
-                    (past(middle) ? outside : inside) = middle;
-                }
+                // The first point after `from` past the edge, or count: depths run one way, so
+                // past() turns true once and stays so.
+                const auto firstPast = [&] {
+                    const size_t guess = from + lastLength;
+                    if (lastLength > 0 && guess < count && past(guess) && !past(guess - 1)) {
+                        return guess;
+                    }
+                    size_t step = 1;
+                    while (from + step < count && !past(from + step)) {
+                        step *= 2;
+                    }
+                    size_t inside = from + step / 2, outside = std::min(from + step, count);
+                    while (outside - inside > 1) {
+                        const size_t middle = inside + (outside - inside) / 2;
+                        (past(middle) ? outside : inside) = middle;
+                    }
+                    return outside;
+                };
+                const size_t outside = firstPast();
+                lastLength = outside - from;
                 if (rowOf(outside - 1) == row && (outside == count || rowOf(outside) != row)) {
                     return outside;
                 }
