@@ -3,6 +3,7 @@
 #include "view/fills.h"
 #include "view/tile_art.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kalvero {
@@ -10,8 +11,8 @@ namespace {
 
 struct Tile {
     QString Name;
-    // Format_Mono, index 0 light and index 1 dark, so that colouring a tile only swaps a colour.
-    QImage Mask;
+    // QImage::Format_RGB32, black ink on white, so that colouring a tile only replaces black.
+    QImage Black;
     double InkShare = 0.0;
 };
 
@@ -39,8 +40,8 @@ Tile TileFromArt(const TileArt& art) {
         }
     }
     const double share = size > 0 ? static_cast<double>(dark) / (size * size) : 0.0;
-    return {QString::fromLatin1(art.Name.data(), static_cast<qsizetype>(art.Name.size())), mask,
-            share};
+    return {QString::fromLatin1(art.Name.data(), static_cast<qsizetype>(art.Name.size())),
+            mask.convertToFormat(QImage::Format_RGB32), share};
 }
 
 // Built once on first use and never changed afterwards, so sharing it between calls is safe.
@@ -80,9 +81,13 @@ QImage TileImage(int tileNumber, int32_t colour) {
     if (tile == nullptr) {
         return {};
     }
-    QImage image = tile->Mask;
-    image.setColor(1, ColorFromValue(colour).rgb());
-    return image.convertToFormat(QImage::Format_RGB32);
+    QImage image = tile->Black.copy();
+    const QRgb ink = ColorFromValue(colour).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::replace(row, row + image.width(), qRgb(0, 0, 0), ink);
+    }
+    return image;
 }
 
 double TileInkShare(int tileNumber) {
