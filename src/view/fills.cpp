@@ -6,7 +6,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 
-#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -169,12 +168,7 @@ QImage FillTile(int32_t patternCode, int32_t colour) {
             }
             return painted;
         }();
-        QImage tile = hatches[patternCode].copy();
-        for (int y = 0; y < tile.height(); ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(tile.scanLine(y));
-            std::replace(row, row + tile.width(), qRgb(0, 0, 0), color.rgb());
-        }
-        return tile;
+        return InkedCopy(hatches[patternCode], colour);
     }
     const int tileNumber = TileNumberFromCode(patternCode);
     return tileNumber >= 1 && tileNumber <= TileCount() ? TileImage(tileNumber, colour)

@@ -81,7 +81,11 @@ QImage TileImage(int tileNumber, int32_t colour) {
     if (tile == nullptr) {
         return {};
     }
-    QImage image = tile->Black.copy();
+    return InkedCopy(tile->Black, colour);
+}
+
+QImage InkedCopy(const QImage& blackOnWhite, int32_t colour) {
+    QImage image = blackOnWhite.copy();
     const QRgb ink = ColorFromValue(colour).rgb();
     for (int y = 0; y < image.height(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));

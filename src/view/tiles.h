@@ -18,6 +18,10 @@ QString TileName(int tileNumber);
 // QImage::Format_RGB32; a null image for a number outside 1 to TileCount().
 QImage TileImage(int tileNumber, int32_t colour);
 
+// A copy of a black-on-white picture in QImage::Format_RGB32 with its black pixels in the colour
+// (0x00BBGGRR): how tiles and hatches take their colour.
+QImage InkedCopy(const QImage& blackOnWhite, int32_t colour);
+
 // Share of dark pixels in the tile, from 0 to 1; 0 for an unknown number. Painters that cannot
 // repeat a picture use it to pick a stipple of about the same tone.
 double TileInkShare(int tileNumber);
