@@ -46,11 +46,9 @@ double Select(std::vector<double>& values, size_t i) {
     return values[i];
 }
 
-double MedianAbsoluteDeviation(const std::vector<Sample>& samples) {
-    const size_t n = samples.size();
-    std::vector<double> values(n);
-    for (size_t i = 0; i < n; ++i)
-        values[i] = samples[i].Value;
+// Of the values, which it puts in another order.
+double MedianAbsoluteDeviation(std::vector<double>& values) {
+    const size_t n = values.size();
     double median = Select(values, n / 2);
     if (n % 2 == 0)
         median = (median + *std::max_element(values.begin(), values.begin() + n / 2)) / 2;
@@ -173,36 +171,40 @@ Passes RunPasses(std::vector<Sample>& samples, size_t k, double threshold, Exact
 } // namespace
 
 double RobustMean(const arofdoubleM& values) {
-    if (CountNonMissing(values) == 0)
-        return MissingValue;
-    std::vector<Sample> samples;
-    samples.reserve(values.size());
+    std::vector<double> present;
+    present.reserve(values.size());
     ExactSum sum;
     double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
     bool ordered = true; // no NaN, so that every value has its place in order
-    for (size_t i = 0; i < values.size(); ++i) {
-        const double v = values[i];
+    for (const double v : values) {
         if (v == MissingValue)
             continue;
-        samples.push_back({v, static_cast<uint32_t>(i)});
+        present.push_back(v);
         sum.Add(v);
         ordered = ordered && !std::isnan(v);
         lowest = std::min(lowest, v);
         highest = std::max(highest, v);
     }
-    const double threshold = 3.0 * 1.4826 * MedianAbsoluteDeviation(samples);
+    const size_t count = present.size();
+    if (count == 0)
+        return MissingValue;
+    const double threshold = 3.0 * 1.4826 * MedianAbsoluteDeviation(present);
     // The first pass looks at the smallest and the largest value alone, and most curves end
     // there: all values alike, too few to reject any, or none farther than the threshold. Its
     // outcome is then known without putting any value in order.
-    const size_t present = samples.size();
     if (ordered) {
         if (lowest == highest)
             return highest;
-        const double mean = MeanOf(sum, present, lowest, highest);
-        if ((present - 1) / 2 == 0 ||
+        const double mean = MeanOf(sum, count, lowest, highest);
+        if ((count - 1) / 2 == 0 ||
             std::max(std::fabs(lowest - mean), std::fabs(highest - mean)) <= threshold)
             return mean;
     }
+    std::vector<Sample> samples;
+    samples.reserve(count);
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i] != MissingValue)
+            samples.push_back({values[i], static_cast<uint32_t>(i)});
     for (size_t k = 64;; k *= 4) {
         const Passes passes = RunPasses(samples, k, threshold, sum);
         if (!passes.Overflowed)
